@@ -1,0 +1,34 @@
+#pragma once
+// The debug log: one process-wide text file, gated by xirr_debug_level, opened
+// on the first message that passes a gate. No lock: lines from different
+// threads may interleave, each message is one write plus a flush.
+
+// 0 nothing, 1 errors, 2 warnings and traces, 3 verbose. Every call site tests it.
+extern int xirr_debug_level;
+
+void xirr_client_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void xirr_client_set_autoopen_debug_logfile_name(const char* name);
+void xirr_client_set_debug_logfile_name(const char* name);
+void xirr_client_try_open_debug_logfile();
+void xirr_client_debug_logfile_close();
+
+int xirr_client_debug_logfile_failed();        // tries to open first
+const char* xirr_client_debug_logfile_name();  // tries to open first; "" when none
+int xirr_client_debug_logfile_is_open();        // no open attempt
+
+// Categories of the log channel; only verbose is treated specially.
+enum log_category : int {
+    LOG_CAT_1 = 0x1,
+    LOG_CAT_2 = 0x2,
+    LOG_CAT_4 = 0x4,
+    LOG_CAT_8 = 0x8,
+    LOG_CAT_10 = 0x10,
+    LOG_CAT_20 = 0x20,
+    LOG_CAT_40 = 0x40,
+    LOG_CAT_80 = 0x80,
+    LOG_VERBOSE = 0x100,
+};
+
+// Writes message + "\n": verbose at level 3 and above, any other category at 1 and above.
+void log_channel(const char* message, int category);

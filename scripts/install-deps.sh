@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vexor builds, runs and tests with, when missing.
+set -euo pipefail
+packages=(cmake make g++ pkg-config libwxgtk3.2-dev libssl-dev portaudio19-dev libvorbis-dev
+          zlib1g-dev libgtest-dev xvfb xauth xdotool fonts-dejavu-core vorbis-tools openssl)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

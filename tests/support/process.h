@@ -1,0 +1,30 @@
+#pragma once
+// Child processes for end-to-end tests: start, wait with a time limit, kill.
+#include <string>
+#include <vector>
+
+class child_process {
+public:
+    // Starts argv[0] with the given arguments and extra "NAME=value" environment
+    // entries; stdout and stderr go to the log file when one is given.
+    child_process(const std::vector<std::string>& argv,
+                  const std::vector<std::string>& env = {}, const std::string& log_file = "");
+    ~child_process();  // kills the child if it still runs
+    child_process(const child_process&) = delete;
+    child_process& operator=(const child_process&) = delete;
+
+    int pid() const { return pid_; }
+    // Waits up to ms milliseconds; true when the child ended (status in exit_status).
+    bool wait(int ms);
+    bool running();
+    void kill_now();
+    // Exit status, or 128 + signal when killed by one; -1 while unknown.
+    int exit_status() const { return status_; }
+
+private:
+    int pid_ = -1;
+    int status_ = -1;
+};
+
+// Waits until the file exists and is not empty (or ms pass); returns whether it does.
+bool wait_for_file(const std::string& path, int ms);
