@@ -1,0 +1,63 @@
+#include "link/command_line.h"
+
+#include "foundation/log.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+void log2(const char* format, const std::string& value) {
+    if (xirr_debug_level >= 2) xirr_client_log(format, value.c_str());
+}
+
+}  // namespace
+
+void split_host_port(const std::string& text, std::string* host, int* port) {
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos && colon + 1 < text.size() &&
+        text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        *host = text.substr(0, colon);
+        int value = std::atoi(text.c_str() + colon + 1);
+        if (value > 0 && value < 65536) *port = value;
+        return;
+    }
+    *host = text;
+}
+
+xirr_command_line parse_command_line(const std::vector<std::string>& args) {
+    xirr_command_line result;
+    if (args.empty()) return result;
+    log2("DEBUG - Command line executable name:  %s\n", trim(args[0]));
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string arg = trim(args[i]);
+        bool has_value = i + 1 < args.size();
+        if (arg == "-l") {
+            log2("DEBUG - Command line launcher flag:    %s\n", arg);
+            if (!has_value) continue;
+            std::string value = trim(args[++i]);
+            log2("DEBUG - Command line launcher version: %s\n", value);
+            result.launcher_version = value.substr(0, 256);
+        } else if (arg == "-n") {
+            log2("DEBUG - Command line old launcher:     %s\n", arg);
+            result.launcher_version = "(old style launcher)";
+        } else if (arg == "--server" && has_value) {
+            split_host_port(trim(args[++i]), &result.server_host, &result.server_port);
+        } else if (arg == "--web-host" && has_value) {
+            split_host_port(trim(args[++i]), &result.web_host, &result.web_port);
+        } else if (arg == "--game-host" && has_value) {
+            result.game_host = trim(args[++i]);
+        } else if (arg == "--ca-file" && has_value) {
+            result.tls_ca_file = trim(args[++i]);
+        } else {
+            log2("DEBUG - Unknown command line arg:      %s\n", arg);
+        }
+    }
+    return result;
+}
