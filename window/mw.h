@@ -7,6 +7,8 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
+#include "link/client_status.h"
+
 #include <string>
 
 class xirr_mw : public wxFrame {
@@ -29,11 +31,26 @@ public:
     void begin_client_message();
     void transfer_focus_main();
     void OnClose(wxCloseEvent& event);
+    void focus_input_window();
+    // Marks the client status line for sending on the next tick (when logged in).
+    void set_client_status_dirty() { client_status_dirty_ = 1; }
 
     // ---- Server connection (link/mw_connection.cpp) ----
-    // Until the connection lands these keep the tick's seams in place.
     void socket_handler();
     void send_line(const char* text);
+    bool is_connected();
+    bool is_logged_in() const { return login_state == 2; }
+    bool is_creating() const { return login_state == 1; }
+    // 0 not logged in, 1 creating a character, 2 logged in, 3 logging off.
+    int login_state = 0;
+
+    // ---- Main display (display text lands here) ----
+    // Client text for the main display (not server bytes).
+    void display_main_text(const char* text);
+    void refresh_main_display();
+    // Whether the main display holds an unterminated line, and showing it.
+    bool main_display_has_partial_line();
+    void render_main_partial_line();
 
     static constexpr int main_timer_id = 112;
     static constexpr int ping_timer_id = 113;
@@ -41,6 +58,10 @@ public:
 
 private:
     void run_orderly_exit();
+    // Popup placements into the character record, then the system file.
+    void save_state();
+    void tick_animations(int elapsed_ms);
+    client_status_values current_client_status();
 
     wxTimer main_timer_;
     wxTimer ping_timer_;

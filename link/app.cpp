@@ -1,0 +1,129 @@
+#include "link/app.h"
+
+#include "foundation/directories.h"
+#include "foundation/log.h"
+#include "foundation/platform_signals.h"
+#include "foundation/random.h"
+#include "link/command_line.h"
+#include "resources/embedded_resources.h"
+#include "window/mw.h"
+
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+int init_ssl();
+
+xirr_shared_fonts& xirr_fonts() {
+    static xirr_shared_fonts fonts;
+    return fonts;
+}
+
+xirr_builtin_images& xirr_images() {
+    static xirr_builtin_images images;
+    return images;
+}
+
+namespace {
+
+bool decode_one(const char* name, wxBitmap* out) {
+    const embedded_resource* res = find_embedded_resource(name);
+    if (!res) return false;
+    wxMemoryInputStream stream(res->data, res->size);
+    wxImage image(stream, wxBITMAP_TYPE_PNG);
+    if (!image.IsOk()) return false;
+    *out = wxBitmap(image, 32);
+    return out->IsOk();
+}
+
+[[noreturn]] void boot_failed(const char* message) {
+    if (xirr_debug_level >= 1) xirr_client_log("%s", message);
+    std::exit(1);
+}
+
+}  // namespace
+
+int decode_builtin_images() {
+    xirr_builtin_images& images = xirr_images();
+    int failed = 0;
+    failed += !decode_one("logo.png", &images.logo);
+    failed += !decode_one("scroll_lock.png", &images.scroll_lock);
+    for (int i = 0; i < 5; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "indicator_%d.png", i);
+        failed += !decode_one(name, &images.indicator[i]);
+    }
+    return failed;
+}
+
+bool xirr_app::OnInit() {
+    xirr_client_set_autoopen_debug_logfile_name("mirethorn_vexor.txt");
+    if (xirr_debug_level >= 2)
+        xirr_client_log("--------------------------- BOOT START --------------------------\n");
+
+    // A peer that closes must never kill the client through SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (!init_ssl()) boot_failed("Boot failed, SSL startup is broken.\n");
+    if (!xirr_client_set_up_config_directory("Mirethorn"))
+        boot_failed("Boot failed, unable to get at system config directory.\n");
+
+    xirr_global_random().mix(static_cast<int32_t>(std::time(nullptr)));
+
+    wxImage::AddHandler(new wxPNGHandler);
+    decode_builtin_images();
+
+    xirr_shared_fonts& fonts = xirr_fonts();
+    fonts.text_font = wxFont(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    fonts.button_font = wxFont(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    fonts.large_button_font =
+        wxFont(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(std::string(argv[i].utf8_str()));
+    xirr_command_line command_line = parse_command_line(args);
+    std::strncpy(xirr_state().launcher_version, command_line.launcher_version.c_str(), 256);
+    xirr_state().launcher_version[256] = 0;
+
+    xirr_mw* frame = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    frame->Show(true);
+    SetTopWindow(frame);
+
+    int display_index = wxDisplay::GetFromWindow(frame);
+    wxDisplay display(display_index == wxNOT_FOUND ? 0u : static_cast<unsigned>(display_index));
+    wxRect area = display.GetClientArea();
+    int width = area.GetWidth();
+    int height = area.GetHeight();
+    if (width < 1) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Error in OnInit(), got bogus screen/display xsize of %d.  Setting to 640.\n",
+                            width);
+        width = 640;
+    }
+    if (height < 1) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Error in OnInit(), got bogus screen/display ysize of %d.  Setting to 480.\n",
+                            height);
+        height = 480;
+    }
+    xirr_state().display_width = width;
+    xirr_state().display_height = height;
+    if (xirr_debug_level >= 2)
+        xirr_client_log("OnInit(), got screen/display size of %d, %d.\n", width, height);
+
+    frame->delayed_initialization();
+    xirr_install_termination_handler();
+    return true;
+}
+
+int xirr_app::OnExit() {
+    if (xirr_debug_level >= 2)
+        xirr_client_log("--------------------------- PROGRAM EXIT --------------------------\n");
+    return 0;
+}

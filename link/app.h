@@ -1,0 +1,32 @@
+#pragma once
+// The application object and the process-wide resources made at start-up.
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/font.h>
+
+class xirr_mw;
+
+class xirr_app : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+};
+
+// Fonts shared by every panel; rebuilt from the character's settings.
+struct xirr_shared_fonts {
+    wxFont text_font;
+    wxFont button_font;
+    wxFont large_button_font;  // the button font two points larger
+};
+xirr_shared_fonts& xirr_fonts();
+
+// The seven built-in pictures, decoded at start-up.
+struct xirr_builtin_images {
+    wxBitmap logo;
+    wxBitmap scroll_lock;   // 21 x 21 with alpha
+    wxBitmap indicator[5];  // 17 x 17 with alpha
+};
+xirr_builtin_images& xirr_images();
+
+// Decodes the embedded PNG files into xirr_images(); returns how many failed.
+int decode_builtin_images();

@@ -1,0 +1,3 @@
+#include "link/app.h"
+
+wxIMPLEMENT_APP(xirr_app);

@@ -1,0 +1,88 @@
+// The real client binary under Xvfb: start-up, its folder, the window, the orderly exit.
+#include "tests/support/process.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+std::string run_capture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), p)) out += buffer.data();
+    pclose(p);
+    return out;
+}
+
+// The environment of a client run whose every user folder lies in t.
+std::vector<std::string> client_env(const temp_dir& t) {
+    mkdir((t / "appdata").c_str(), 0700);
+    mkdir((t / "home").c_str(), 0700);
+    mkdir((t / "tmp").c_str(), 0700);
+    return {"APPDATA=" + (t / "appdata"), "HOME=" + (t / "home"), "TMPDIR=" + (t / "tmp"),
+            "XDG_STATE_HOME=" + (t / "state"), "NO_AT_BRIDGE=1"};
+}
+
+bool has_files(const std::string& dir) {
+    std::string listing = run_capture("find '" + dir + "' -type f 2>/dev/null");
+    return !listing.empty();
+}
+
+}  // namespace
+
+TEST(AppStartup, CreatesItsFolderShowsTheWindowAndExitsInOrder) {
+    const char* binary = std::getenv("VEXOR_BINARY");
+    ASSERT_NE(binary, nullptr);
+    temp_dir t;
+    // Nothing listens on this port: the first tick's connect fails at once.
+    child_process client({binary, "--server", "127.0.0.1:9"}, client_env(t), t / "out.txt");
+
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window = run_capture("xdotool search --name '^Mirethorn$' 2>/dev/null | head -n 1");
+    }
+    ASSERT_FALSE(window.empty()) << read_file(t / "out.txt");
+    window.erase(window.find_last_not_of("\n") + 1);
+    std::string geometry = run_capture("xdotool getwindowgeometry " + window);
+    EXPECT_NE(geometry.find("Geometry: 984x728"), std::string::npos) << geometry;
+
+    struct stat st;
+    EXPECT_EQ(stat((t / "appdata/Mirethorn").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // A termination request takes the orderly exit: status 0 within the countdown.
+    kill(client.pid(), SIGTERM);
+    ASSERT_TRUE(client.wait(3000));
+    EXPECT_EQ(client.exit_status(), 0) << read_file(t / "out.txt");
+
+    // At the default debug level, with no errors, no log file is written anywhere.
+    EXPECT_FALSE(has_files(t / "state"));
+    EXPECT_FALSE(has_files(t / "tmp"));
+}
+
+TEST(AppStartup, NoApplicationDataFolderFailsWithStatusOne) {
+    const char* binary = std::getenv("VEXOR_BINARY");
+    ASSERT_NE(binary, nullptr);
+    temp_dir t;
+    mkdir((t / "tmp").c_str(), 0700);
+    child_process client({"/usr/bin/env", "-u", "APPDATA", "-u", "HOME", "-u", "XDG_CONFIG_HOME",
+                          binary},
+                         {"TMPDIR=" + (t / "tmp"), "NO_AT_BRIDGE=1"}, t / "out.txt");
+    ASSERT_TRUE(client.wait(10000));
+    EXPECT_EQ(client.exit_status(), 1);
+    // The boot failure is an error, so it reaches the log in a fallback folder.
+    EXPECT_NE(read_file(t / "tmp/mirethorn_vexor.txt").find("Boot failed, unable to get at system config directory."),
+              std::string::npos);
+}
