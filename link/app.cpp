@@ -1,5 +1,6 @@
 #include "link/app.h"
 
+#include "config/shared_fonts.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
 #include "foundation/platform_signals.h"
@@ -19,11 +20,6 @@
 #include <vector>
 
 int init_ssl();
-
-xirr_shared_fonts& xirr_fonts() {
-    static xirr_shared_fonts fonts;
-    return fonts;
-}
 
 xirr_builtin_images& xirr_images() {
     static xirr_builtin_images images;
@@ -79,11 +75,7 @@ bool xirr_app::OnInit() {
     wxImage::AddHandler(new wxPNGHandler);
     decode_builtin_images();
 
-    xirr_shared_fonts& fonts = xirr_fonts();
-    fonts.text_font = wxFont(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    fonts.button_font = wxFont(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    fonts.large_button_font =
-        wxFont(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    xirr_shared_fonts::instance().create();
 
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(std::string(argv[i].utf8_str()));

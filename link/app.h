@@ -2,7 +2,6 @@
 // The application object and the process-wide resources made at start-up.
 #include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/font.h>
 
 class xirr_mw;
 
@@ -11,14 +10,6 @@ public:
     bool OnInit() override;
     int OnExit() override;
 };
-
-// Fonts shared by every panel; rebuilt from the character's settings.
-struct xirr_shared_fonts {
-    wxFont text_font;
-    wxFont button_font;
-    wxFont large_button_font;  // the button font two points larger
-};
-xirr_shared_fonts& xirr_fonts();
 
 // The seven built-in pictures, decoded at start-up.
 struct xirr_builtin_images {
