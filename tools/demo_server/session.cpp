@@ -1,0 +1,394 @@
+#include "tools/demo_server/session.h"
+
+#include <fcntl.h>
+#include <openssl/err.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <thread>
+
+demo_connection::demo_connection(SSL_CTX* ctx, int fd) : fd_(fd) {
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL, 0) | O_NONBLOCK);
+    ssl_ = SSL_new(ctx);
+    SSL_set_fd(ssl_, fd_);
+    SSL_set_mode(ssl_, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+}
+
+demo_connection::~demo_connection() {
+    if (fd_ >= 0) ::close(fd_);
+    SSL_free(ssl_);
+}
+
+bool demo_connection::wait_fd(short events, demo_clock::time_point deadline) {
+    for (;;) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - demo_clock::now())
+                .count();
+        if (left <= 0) return false;
+        pollfd p{fd_, events, 0};
+        int r = ::poll(&p, 1, (int)left);
+        if (r > 0) return true;
+        if (r < 0 && errno != EINTR) return false;
+    }
+}
+
+bool demo_connection::handshake(demo_clock::time_point deadline) {
+    for (;;) {
+        ERR_clear_error();
+        int r = SSL_accept(ssl_);
+        if (r == 1) return true;
+        int e = SSL_get_error(ssl_, r);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+            if (!wait_fd(e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline)) return false;
+            continue;
+        }
+        fprintf(stderr, "vexor-demo-server: handshake failed\n");
+        ERR_print_errors_fp(stderr);
+        return false;
+    }
+}
+
+demo_connection::fill_result demo_connection::fill(demo_clock::time_point deadline) {
+    if (fd_ < 0) return fill_result::closed;
+    char buffer[16384];
+    for (;;) {
+        ERR_clear_error();
+        int r = SSL_read(ssl_, buffer, sizeof buffer);
+        if (r > 0) {
+            pending_.append(buffer, r);
+            return fill_result::data;
+        }
+        int e = SSL_get_error(ssl_, r);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+            if (!wait_fd(e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline))
+                return fill_result::timeout;
+            continue;
+        }
+        return fill_result::closed;
+    }
+}
+
+bool demo_connection::read_line(std::string& line, demo_clock::time_point deadline) {
+    for (;;) {
+        size_t at = pending_.find('\n');
+        if (at != std::string::npos) {
+            line = pending_.substr(0, at);
+            pending_.erase(0, at + 1);
+            return true;
+        }
+        if (fill(deadline) != fill_result::data) return false;
+    }
+}
+
+bool demo_connection::wait_closed(demo_clock::time_point deadline) {
+    for (;;) {
+        fill_result r = fill(deadline);
+        if (r == fill_result::closed) return true;
+        if (r == fill_result::timeout) return false;
+    }
+}
+
+bool demo_connection::send(const std::string& bytes) {
+    if (fd_ < 0) return false;
+    size_t done = 0;
+    auto deadline = demo_clock::now() + std::chrono::seconds(30);
+    while (done < bytes.size()) {
+        ERR_clear_error();
+        int r = SSL_write(ssl_, bytes.data() + done, (int)(bytes.size() - done));
+        if (r > 0) {
+            done += r;
+            continue;
+        }
+        int e = SSL_get_error(ssl_, r);
+        if ((e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) &&
+            wait_fd(e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void demo_connection::close_orderly() {
+    if (fd_ < 0) return;
+    SSL_shutdown(ssl_);
+    ::shutdown(fd_, SHUT_WR);
+    // Give the client a moment to read the close before the socket goes, so
+    // unread input on our side cannot turn the close into a reset.
+    auto deadline = demo_clock::now() + std::chrono::seconds(2);
+    char sink[4096];
+    while (wait_fd(POLLIN, deadline)) {
+        ssize_t n = ::recv(fd_, sink, sizeof sink, 0);
+        if (n <= 0) break;
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void demo_connection::reset() {
+    if (fd_ < 0) return;
+    linger l{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+// ---- scripts ----
+
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\\' || i + 1 >= text.size()) {
+            out.push_back(c);
+            continue;
+        }
+        char n = text[++i];
+        switch (n) {
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'e':
+            out.push_back('\x1b');
+            break;
+        case 'a':
+            out.push_back('\x07');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        case 'x':
+            if (i + 2 < text.size() + 0 && isxdigit((unsigned char)text[i + 1]) &&
+                isxdigit((unsigned char)text[i + 2])) {
+                out.push_back((char)strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+                i += 2;
+            } else {
+                out += "\\x";
+            }
+            break;
+        default:
+            out.push_back('\\');
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+bool parse_script(const std::string& text, std::vector<script_step>& steps, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        line = line.substr(start);
+        size_t space = line.find(' ');
+        std::string word = line.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        script_step step{script_step::send, "", 0};
+        if (word == "send") {
+            step = {script_step::send, unescape(rest), 0};
+        } else if (word == "expect") {
+            step = {script_step::expect, unescape(rest), 0};
+        } else if (word == "expect-prefix") {
+            step = {script_step::expect_prefix, unescape(rest), 0};
+        } else if (word == "sleep" || word == "timeout") {
+            char* end = nullptr;
+            long ms = strtol(rest.c_str(), &end, 10);
+            if (rest.empty() || *end || ms < 0) {
+                error = "line " + std::to_string(number) + ": bad milliseconds '" + rest + "'";
+                return false;
+            }
+            step = {word == "sleep" ? script_step::sleep : script_step::timeout, "", (int)ms};
+        } else if (word == "close" && rest.empty()) {
+            step.what = script_step::close;
+        } else if (word == "reset" && rest.empty()) {
+            step.what = script_step::reset;
+        } else if (word == "expect-close" && rest.empty()) {
+            step.what = script_step::expect_close;
+        } else {
+            error = "line " + std::to_string(number) + ": unknown step '" + line + "'";
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+namespace {
+std::string printable(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 32 && c < 127 && c != '\\') {
+            out.push_back((char)c);
+        } else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool run_script(demo_connection& connection, const std::vector<script_step>& steps,
+                demo_clock::time_point deadline) {
+    int index = 0;
+    for (const script_step& step : steps) {
+        ++index;
+        std::string line;
+        switch (step.what) {
+        case script_step::timeout:
+            break;
+        case script_step::send:
+            if (!connection.send(step.text)) {
+                fprintf(stderr, "script step %d: send failed\n", index);
+                return false;
+            }
+            break;
+        case script_step::expect:
+        case script_step::expect_prefix: {
+            if (!connection.read_line(line, deadline)) {
+                fprintf(stderr, "script step %d: no line (wanted '%s')\n", index,
+                        printable(step.text).c_str());
+                return false;
+            }
+            fprintf(stderr, "< %s\n", printable(line).c_str());
+            bool met = step.what == script_step::expect
+                           ? line == step.text
+                           : line.compare(0, step.text.size(), step.text) == 0;
+            if (!met) {
+                fprintf(stderr, "script step %d: got '%s', wanted %s'%s'\n", index,
+                        printable(line).c_str(), step.what == script_step::expect ? "" : "prefix ",
+                        printable(step.text).c_str());
+                return false;
+            }
+            break;
+        }
+        case script_step::sleep:
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+            break;
+        case script_step::close:
+            connection.close_orderly();
+            break;
+        case script_step::reset:
+            connection.reset();
+            break;
+        case script_step::expect_close:
+            if (!connection.wait_closed(deadline)) {
+                fprintf(stderr, "script step %d: the client did not close\n", index);
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// ---- demo ----
+
+namespace {
+
+// Server text must not carry a lone ";" or the telnet escape. Colour escapes
+// carry one parameter each, since ";" belongs to the tag protocol.
+std::string as_text(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == ';')
+            out += ";;";
+        else if ((unsigned char)c != 255 && c != '\r')
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string character_name(const std::string& typed) {
+    std::string name;
+    for (char c : typed)
+        if (isalpha((unsigned char)c) && name.size() < 20)
+            name.push_back((char)tolower((unsigned char)c));
+    if (name.empty()) name = "traveller";
+    name[0] = (char)toupper((unsigned char)name[0]);
+    return name;
+}
+
+const char* const scenery[] = {
+    "\x1b[32mA cool breeze rustles through the leaves of the old oak.\x1b[0m\n",
+    "\x1b[36mSomewhere to the east, a river murmurs over smooth stones.\x1b[0m\n",
+    "\x1b[1m\x1b[33mA merchant calls out: \"Fresh bread; warm from the oven!\"\x1b[0m\n",
+    "\x1b[35mA raven lands on the signpost, tilts its head and croaks.\x1b[0m\n",
+    "\x1b[1m\x1b[34mClouds drift across the sky above Mirethorn.\x1b[0m\n",
+    "\x1b[31mA distant bell tolls the hour.\x1b[0m\n",
+};
+
+const char* room = "\n\x1b[1m\x1b[37mThe Crossroads of Mirethorn\x1b[0m\n"
+                   "Four worn roads meet beneath a leaning signpost. To the north the walls of\n"
+                   "the town rise grey against the hills; south, a meadow runs down to the river.\n"
+                   "\x1b[33mObvious exits: north, east, south, west.\x1b[0m\n";
+
+} // namespace
+
+void run_demo(demo_connection& c) {
+    auto soon = [] { return demo_clock::now() + std::chrono::minutes(10); };
+    std::string line;
+    if (!c.read_line(line, demo_clock::now() + std::chrono::seconds(30))) return;
+    fprintf(stderr, "vexor-demo-server: client says '%s'\n", printable(line).c_str());
+
+    c.send("\x1b[1m\x1b[33mWelcome to Mirethorn\x1b[0m (the Vexor demo server).\n\n"
+           "This little world exists to show the client at work.\n\n"
+           "By what name are you known? ");
+    if (!c.read_line(line, soon())) return;
+    std::string name = character_name(line);
+    // DONT ECHO: the client hides what is typed; DO ECHO shows it again.
+    c.send("Password: \xff\xfe\x01");
+    if (!c.read_line(line, soon())) return;
+    c.send("\xff\xfd\x01\nWelcome back, " + name + ".\n");
+    c.send(";slogin;" + name + ";elogin;");
+    c.send(room);
+
+    std::mt19937 random(std::random_device{}());
+    int hp = 120, mana = 80, moves = 60;
+    auto next_scene = demo_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        bool got = c.read_line(line, next_scene);
+        if (c.closed()) return;
+        if (got) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line == "vxping") {
+                c.send(";sevent;vxpong;eevent;");
+            } else if (line.rfind("vxl", 0) == 0) {
+                // status and window notices need no answer
+            } else if (line == "quit") {
+                c.send("\nFarewell, " + name + ".\n");
+                c.close_orderly();
+                return;
+            } else if (line == "look" || line == "l") {
+                c.send(room);
+            } else if (!line.empty()) {
+                c.send("\nYou say, '" + as_text(line) + "'\n");
+            }
+            continue;
+        }
+        if (demo_clock::now() < next_scene) return; // the client went away
+        c.send(as_text(scenery[random() % (sizeof scenery / sizeof scenery[0])]));
+        hp = 100 + (int)(random() % 21);
+        mana = 60 + (int)(random() % 21);
+        moves = 50 + (int)(random() % 11);
+        c.send(";shp;" + std::to_string(hp) + " 120 " + std::to_string(mana) + " 80 " +
+               std::to_string(moves) + " 60;ehp;");
+        next_scene = demo_clock::now() + std::chrono::seconds(2 + random() % 3);
+    }
+}
