@@ -1,0 +1,385 @@
+#include "foundation/browser.h"
+#include "foundation/bulk_allocate.h"
+#include "foundation/clipboard.h"
+#include "foundation/hash_table.h"
+#include "foundation/lock_file.h"
+#include "foundation/log.h"
+#include "foundation/pointer_array.h"
+#include "foundation/threads.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sends the debug log to a file of our own at the given level for one test.
+class level_log_capture {
+  public:
+    explicit level_log_capture(int level) : saved_level_(xirr_debug_level) {
+        if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
+        xirr_client_set_debug_logfile_name(path().c_str());
+        xirr_debug_level = level;
+    }
+    ~level_log_capture() {
+        if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
+        xirr_debug_level = saved_level_;
+    }
+    std::string path() const { return dir_ / "log.txt"; }
+    std::string text() const { return read_file(path()); }
+
+  private:
+    temp_dir dir_;
+    int saved_level_;
+};
+
+// An xdg-open that appends each argument it gets, one per line, to a file.
+void install_recording_opener(const temp_dir& bin, const std::string& record, int exit_code) {
+    std::string script = bin / "xdg-open";
+    write_file(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record +
+                           "'; done\nexit " + std::to_string(exit_code) + "\n");
+    chmod(script.c_str(), 0755);
+}
+
+} // namespace
+
+// ---- browser addresses ----
+
+TEST(PlatformBrowser, OnlyHttpHttpsAndFtpReachTheBrowser) {
+    struct row {
+        const char* given;
+        const char* opened; // "" = dropped
+    };
+    const row rows[] = {
+        {"host/help", "http://host/help"},
+        {"www.example.org", "http://www.example.org"},
+        {"http://a.b/c?d=e", "http://a.b/c?d=e"},
+        {"https://a.b/", "https://a.b/"},
+        {"ftp://files.a.b/x", "ftp://files.a.b/x"},
+        {"HTTPS://A.B/", "HTTPS://A.B/"},
+        {"file:///etc/passwd", ""},
+        {"javascript://alert(1)", ""},
+        {"mailto://x@y", ""},
+        {"://nothing", ""},
+        {"httpx://a.b", ""},
+        // No "://": the whole text becomes the host part of an http address.
+        {"file:/etc/passwd", "http://file:/etc/passwd"},
+        {"", "http://"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(xirr_browser_address(r.given), r.opened) << r.given;
+}
+
+TEST(PlatformBrowser, HttpForkReportsAMissingOpenerAndNeverOpensOtherSchemes) {
+    temp_dir bin;
+    std::string record = bin / "opened.txt";
+    install_recording_opener(bin, record, 0);
+    level_log_capture log(3);
+
+    // A refused scheme is logged, returns true and reaches neither the opener nor the failure path.
+    {
+        scoped_env path("PATH", bin.path() + ":/usr/bin:/bin");
+        std::vector<std::string> failures;
+        EXPECT_TRUE(xirr_http_fork("file:///etc/passwd",
+                                   [&](const std::string& url) { failures.push_back(url); }));
+        EXPECT_TRUE(failures.empty());
+    }
+    EXPECT_FALSE(file_exists(record));
+
+    // Without an opener the request still returns true, and the failure path gets the address.
+    {
+        temp_dir empty;
+        scoped_env path("PATH", empty.path());
+        std::vector<std::string> failures;
+        EXPECT_TRUE(
+            xirr_http_fork("host/help", [&](const std::string& url) { failures.push_back(url); }));
+        EXPECT_EQ(failures, std::vector<std::string>{"http://host/help"});
+        EXPECT_FALSE(xirr_open_browser("http://host/help", nullptr));
+    }
+
+    EXPECT_NE(log.text().find("xirr_http_fork() - 'file:///etc/passwd'.\n"), std::string::npos);
+    EXPECT_NE(log.text().find("xirr_http_fork() - 'host/help'.\n"), std::string::npos);
+}
+
+// ---- printable-text filter ----
+
+TEST(PlatformClipboardText, KeepsPrintableTextAndMarksTheRest) {
+    struct row {
+        std::string in;
+        std::string out;
+    };
+    const row rows[] = {
+        {"look at sign", "look at sign"},
+        {"a\tb\nc\r\n", "a\tb\nc\r\n"},
+        {std::string("\x01\x1b[0m\x7f", 6), "..[0m."}, // DEL is above 126, low byte a control
+        {"caf\xC3\xA9", "caf.\xE9"},                   // U+00E9
+        {"\xC2\xA0", ".\xA0"},                         // U+00A0
+        {"\xE2\x82\xAC 5", ".\xAC 5"},                 // U+20AC
+        {"\xF0\x9F\x98\x80!", ".!"},                   // U+1F600: low byte NUL
+        {"\xC4\x8Ax", ".x"},                           // U+010A: low byte line feed
+        {"\xA9", ")"},                                 // stray continuation: low six bits
+        {"\x80", "."},                                 // stray continuation giving NUL
+        {"\xC3"
+         "A",
+         ".A"}, // cut sequence: code 3, then A
+        {"\xFF\xF8", ".."},
+        {"", ""},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(printable_text(r.in), r.out) << r.in;
+}
+
+// ---- threads, sleep ----
+
+TEST(PlatformThreads, RunsTheFunctionWithItsArgumentOnAnotherThread) {
+    struct shared {
+        std::atomic<int> value{0};
+    } data;
+    ASSERT_TRUE(xirr_thread_create(
+        "test worker", [](void* arg) { static_cast<shared*>(arg)->value.store(42); }, &data));
+    for (int i = 0; i < 5000 && data.value.load() == 0; ++i)
+        xirr_sleep(1);
+    EXPECT_EQ(data.value.load(), 42);
+    EXPECT_FALSE(xirr_thread_create("none", nullptr, nullptr));
+}
+
+// ---- lock files ----
+
+namespace {
+
+// 0 when a child process could take the lock, 1 when it was refused.
+int lock_refused_in_child(const std::string& path) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int handle = lock_file_acquire(path.c_str());
+        _exit(handle == lock_file_none ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(PlatformLockFile, HeldLockIsRefusedToEveryOtherHolderUntilReleased) {
+    temp_dir dir;
+    std::string path = dir / "download.lck";
+    write_file(path, "stale contents");
+
+    int handle = lock_file_acquire(path.c_str());
+    ASSERT_NE(handle, lock_file_none);
+    // An old file is replaced; reading it opens and closes another descriptor,
+    // which must not drop the lock.
+    EXPECT_EQ(read_file(path), "");
+
+    EXPECT_EQ(lock_refused_in_child(path), 1);
+    EXPECT_EQ(lock_file_acquire(path.c_str()), lock_file_none);
+    EXPECT_EQ(lock_refused_in_child(path), 1);
+
+    lock_file_release(handle);
+    EXPECT_TRUE(file_exists(path));
+    EXPECT_EQ(lock_refused_in_child(path), 0);
+    int again = lock_file_acquire(path.c_str());
+    EXPECT_NE(again, lock_file_none);
+    lock_file_release(again);
+
+    std::string fresh = dir / "fresh.lck";
+    int fresh_handle = lock_file_acquire(fresh.c_str());
+    struct stat info;
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    lock_file_release(fresh_handle);
+
+    EXPECT_EQ(lock_file_acquire((dir / "missing/dir/x.lck").c_str()), lock_file_none);
+    lock_file_release(lock_file_none);
+}
+
+// ---- bulk allocation ----
+
+TEST(PlatformBulkAllocate, RoundsSizesAndLinksOneBlockInAddressOrder) {
+    struct row {
+        int size, block;
+        int object_size, count;
+    };
+    const row rows[] = {
+        {5, 100, 8, 12},  {1, 100, 8, 12},   {8, 100, 8, 12},         {12, 100, 12, 8},
+        {13, 100, 16, 6}, {100, 10, 100, 1}, {24, 262144, 24, 10922}, {0, 0, 8, 1},
+    };
+    for (const row& r : rows) {
+        long long bytes_before = xirr_bulk_allocated_bytes;
+        int blocks_before = xirr_bulk_allocated_blocks;
+        char* first = static_cast<char*>(xirr_bulk_allocate(r.size, "test", r.block));
+        ASSERT_NE(first, nullptr);
+
+        int count = 0;
+        for (char* p = first; p; p = static_cast<char*>(xirr_free_list_next(p)), ++count) {
+            char* next = static_cast<char*>(xirr_free_list_next(p));
+            if (next) {
+                EXPECT_EQ(next, p + r.object_size) << r.size << "/" << r.block;
+            }
+        }
+        EXPECT_EQ(xirr_bulk_object_size(r.size), r.object_size) << r.size;
+        EXPECT_EQ(count, r.count) << r.size << "/" << r.block;
+        EXPECT_EQ(xirr_bulk_allocated_bytes - bytes_before,
+                  static_cast<long long>(r.count) * r.object_size);
+        EXPECT_EQ(xirr_bulk_allocated_blocks - blocks_before, 1);
+    }
+}
+
+TEST(PlatformBulkAllocate, ReportsEachBlockOnTheVerboseChannel) {
+    level_log_capture log(3);
+    xirr_bulk_allocate(5, "class test_record", 100);
+    EXPECT_NE(log.text().find("Allocating     12 objects of size      8 (       96 bytes), type "
+                              "'class test_record'\n"),
+              std::string::npos);
+}
+
+// ---- string hash ----
+
+namespace {
+
+// The hash formula over a byte sequence, in 64-bit arithmetic cut to 32 bits.
+uint32_t reference_hash(uint64_t start, const std::vector<uint8_t>& bytes) {
+    const uint64_t m = 0xFFFFFFFFu;
+    uint64_t h = start;
+    for (uint8_t c : bytes) {
+        h = ((h + c) * 1025) & m;
+        h ^= h >> 6;
+    }
+    h = (h * 9) & m;
+    h ^= h >> 11;
+    return static_cast<uint32_t>((h * 32769) & m);
+}
+
+uint32_t reference_string_hash(const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    uint32_t n = static_cast<uint32_t>(text.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    return reference_hash(1564184925u, bytes);
+}
+
+} // namespace
+
+TEST(PlatformStringHash, MatchesTheFormulaForTextAndByteRanges) {
+    const std::string texts[] = {"",
+                                 "a",
+                                 "download.lck",
+                                 "soundpack/rain.ogg",
+                                 std::string(300, 'x'),
+                                 "\xff\xfe high bytes"};
+    for (const std::string& t : texts) {
+        EXPECT_EQ(string_hash(t.c_str()), reference_string_hash(t)) << t;
+        EXPECT_EQ(string_hash(t.data(), t.size()),
+                  reference_hash(1564184925u + t.size(), {t.begin(), t.end()}))
+            << t;
+    }
+    // The byte-range form sees past a NUL.
+    const char with_nul[] = {'a', 0, 'b'};
+    EXPECT_EQ(string_hash(with_nul, 3), reference_hash(1564184925u + 3, {'a', 0, 'b'}));
+    EXPECT_EQ(string_hash(nullptr), reference_string_hash(""));
+}
+
+// ---- hash table ----
+
+namespace {
+
+struct named {
+    std::string name;
+};
+
+uint32_t named_hash(const void* item) {
+    return string_hash(static_cast<const named*>(item)->name.c_str());
+}
+uint32_t key_hash(const void* key) {
+    return string_hash(static_cast<const char*>(key));
+}
+bool named_matches(const void* item, const void* key) {
+    return static_cast<const named*>(item)->name == static_cast<const char*>(key);
+}
+uint32_t same_hash(const void*) {
+    return 7;
+}
+
+} // namespace
+
+TEST(PlatformHashTable, DoublesAtThe130thItemAndKeepsEveryItemFindable) {
+    std::vector<named> items(200);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].name = "file" + std::to_string(i) + ".ogg";
+
+    VoidPointerHashTable table(named_hash, key_hash, named_matches);
+    EXPECT_EQ(table.bucket_count(), 256);
+    for (int i = 0; i < 129; ++i)
+        ASSERT_TRUE(table.add(&items[i]));
+    EXPECT_EQ(table.bucket_count(), 256);
+    ASSERT_TRUE(table.add(&items[129]));
+    EXPECT_EQ(table.bucket_count(), 512);
+    EXPECT_EQ(table.count(), 130);
+    for (int i = 130; i < 200; ++i)
+        ASSERT_TRUE(table.add(&items[i]));
+
+    for (const named& n : items)
+        EXPECT_EQ(table.lookup(n.name.c_str()), &n) << n.name;
+    EXPECT_EQ(table.lookup("absent.ogg"), nullptr);
+
+    EXPECT_TRUE(table.remove(&items[5]));
+    EXPECT_FALSE(table.remove(&items[5]));
+    EXPECT_EQ(table.lookup("file5.ogg"), nullptr);
+    EXPECT_EQ(table.count(), 199);
+
+    table.clear();
+    EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(table.lookup("file6.ogg"), nullptr);
+    EXPECT_TRUE(table.add(&items[6]));
+    EXPECT_EQ(table.lookup("file6.ogg"), &items[6]);
+}
+
+TEST(PlatformHashTable, RefusesDuplicatesAndWarnsOfCrowdedBuckets) {
+    level_log_capture log(1);
+    std::vector<named> items(53);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].name = "n" + std::to_string(i);
+    VoidPointerHashTable table(same_hash, same_hash, named_matches);
+
+    for (int i = 0; i < 52; ++i)
+        ASSERT_TRUE(table.add(&items[i]));
+    EXPECT_FALSE(table.add(&items[3]));
+    EXPECT_EQ(table.count(), 52);
+    EXPECT_TRUE(table.add(&items[52])); // crowded, but still added
+    for (const named& n : items)
+        EXPECT_EQ(table.lookup(n.name.c_str()), &n);
+
+    EXPECT_EQ(log.text(), "Error in VoidPointerHashTable::add(), found 51 things in bucket 7.\n"
+                          "Error in VoidPointerHashTable::add(), attempt to add duplicate thing.\n"
+                          "Error in VoidPointerHashTable::add(), found 52 things in bucket 7.\n");
+}
+
+// ---- pointer array ----
+
+TEST(PlatformPointerArray, GrowsByDoublingAndReadsNothingOutsideItsItems) {
+    std::vector<int> values(300);
+    pointer_array array;
+    EXPECT_EQ(array.get(0), nullptr);
+    EXPECT_EQ(array.capacity(), 64);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(array.append(&values[i]));
+        int expected_capacity = 64;
+        while (expected_capacity < i + 1)
+            expected_capacity *= 2;
+        EXPECT_EQ(array.capacity(), expected_capacity) << i;
+    }
+    EXPECT_EQ(array.count(), 300);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(array.get(i), &values[i]);
+    EXPECT_EQ(array.get(-1), nullptr);
+    EXPECT_EQ(array.get(300), nullptr);
+}
