@@ -88,6 +88,7 @@ class xirr_tcp_socket {
 
     int enable_ssl();
     int disable_ssl();
+    bool ssl_enabled() const { return use_ssl_ != 0; }
     // The host name or address text the server's certificate must be valid for;
     // also sent as SNI when it is a name. TLS connects are refused without it.
     void set_tls_host(const char* host);

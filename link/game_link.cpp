@@ -1,0 +1,99 @@
+#include "link/game_link.h"
+
+#include <cstring>
+
+#include "foundation/log.h"
+#include "link/tls.h"
+
+void xirr_game_link::append_outgoing_string(const char* text) {
+    if (!text) return;
+    int length = (int)std::strlen(text);
+    int free_space = outgoing_size - outgoing_count_;
+    if (length >= free_space) {
+        if (xirr_debug_level >= 2)
+            xirr_client_log("Error in append_outgoing_string() - not enough space in outgoing buffer?\n");
+        length = free_space;
+    }
+    std::memcpy(outgoing_ + outgoing_count_, text, length);
+    outgoing_count_ += length;
+}
+
+void xirr_game_link::send_line(const char* text) {
+    append_outgoing_string(text);
+    append_outgoing_string("\n");
+}
+
+void xirr_game_link::outgoing_written(int written) {
+    if (written <= 0) return;
+    if (written >= outgoing_count_) {
+        outgoing_count_ = 0;
+        return;
+    }
+    std::memmove(outgoing_, outgoing_ + written, outgoing_count_ - written);
+    outgoing_count_ -= written;
+}
+
+void xirr_game_link::reset_stream() {
+    outgoing_count_ = 0;
+    decoder_.reset();
+}
+
+void xirr_game_link::close() {
+    connection_.close();
+    was_connected_ = 0;
+    reset_stream();
+}
+
+const char* xirr_game_link::connect(const xirr_link_settings& settings) {
+    if (!connection_.ssl_enabled()) connection_.enable_ssl();
+    sockaddr_in address;
+    if (!xirr_tcp_socket::lookup_address(settings.host.c_str(), &address)) return lookup_failed_message;
+    if (xirr_debug_level >= 2)
+        xirr_client_log("xirr_mw::socket_connect() - dns lookup ok, address '%s', port %d.\n",
+                        settings.host.c_str(), settings.port);
+    xirr_ssl_trust_ca_file(settings.tls_ca_file.c_str());
+    connection_.set_tls_host(settings.host.c_str());
+    if (connection_.connect(address, settings.port, connect_limit_ms) < 0) {
+        connection_.close();
+        return connect_failed_message;
+    }
+    if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::socket_connect() - socket connect ok.\n");
+    reset_stream();
+    std::string line = "_Vexor " + settings.identifier.substr(0, 33) + " " + client_version;
+    send_line(line.c_str());
+    return nullptr;
+}
+
+const char* xirr_game_link::service(xirr_stream_sink& sink) {
+    int state = connection_.get_state();
+    if (!was_connected_) {
+        if (state & xirr_tcp_socket::STATE_CONNECTED) was_connected_ = 1;
+        return nullptr;
+    }
+    if (!(state & xirr_tcp_socket::STATE_CONNECTED)) {
+        if (xirr_debug_level >= 1) xirr_client_log("xirr_mw::socket_handler() - abnormal connection failure?\n");
+        was_connected_ = 0;
+        return lost_message;
+    }
+    char buffer[read_size];
+    for (;;) {
+        int n = connection_.nonblocking_read(buffer, read_size);
+        if (n == 0) break;
+        if (n < 0) {
+            was_connected_ = 0;
+            return connection_.read_error() == 0 ? closed_message : lost_message;
+        }
+        process_socket_data(buffer, n, sink);
+        // Something the piece set off may have ended the connection already.
+        if (!was_connected_) return nullptr;
+    }
+    if (outgoing_count_ > 0) {
+        int n = connection_.nonblocking_write(outgoing_, outgoing_count_);
+        if (n < 0) {
+            was_connected_ = 0;
+            return lost_message;
+        }
+        outgoing_written(n);
+    }
+    return nullptr;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The game connection without its window: the TLS socket, the outgoing
+// buffer every command goes through, the stream decoder, and the per-tick
+// service that reads everything available and makes one write attempt. The
+// main window drives it and shows what it reports.
+#include <string>
+
+#include "link/socket.h"
+#include "link/stream_decoder.h"
+
+// Where and as whom to connect.
+struct xirr_link_settings {
+    std::string host;
+    int port = 3102;
+    std::string tls_ca_file;  // empty: system roots only
+    std::string identifier;   // at most 33 characters are sent
+};
+
+class xirr_game_link {
+public:
+    static constexpr int outgoing_size = 10000;
+    static constexpr int read_size = 10000;
+    static constexpr int connect_limit_ms = 5000;
+    static constexpr const char* client_version = "1.095-w32-rc4";
+
+    static constexpr const char* lookup_failed_message = "Unable to look up address for game server.";
+    static constexpr const char* connect_failed_message = "Unable to connect to server.";
+    static constexpr const char* lost_message = "Connection to server lost.";
+    static constexpr const char* closed_message = "Connection closed by server.";
+
+    // Appends what fits of the text (without its NUL); logs when some is dropped.
+    void append_outgoing_string(const char* text);
+    // The text and one line feed; never a carriage return.
+    void send_line(const char* text);
+    // Drops the first `written` bytes after a write, keeping the rest in order.
+    void outgoing_written(int written);
+    const char* outgoing() const { return outgoing_; }
+    int outgoing_count() const { return outgoing_count_; }
+
+    // Empties the outgoing buffer and puts the decoder back to its text state.
+    void reset_stream();
+
+    // Look-up, connect (5 s) with verified TLS, then the identification line
+    // as the first outgoing bytes. nullptr on success, else the message to show.
+    const char* connect(const xirr_link_settings& settings);
+
+    // One tick: notes a fresh connection; then reads until nothing is left,
+    // decoding each piece into the sink, and writes the outgoing buffer once.
+    // nullptr while all is well, else the message for the end of the connection.
+    const char* service(xirr_stream_sink& sink);
+
+    // Decodes one received piece.
+    void process_socket_data(const char* bytes, int length, xirr_stream_sink& sink) {
+        decoder_.process(bytes, length, sink);
+    }
+
+    // Closes the connection and forgets it was up; the outgoing buffer is emptied.
+    void close();
+    bool is_connected() { return (connection_.get_state() & xirr_tcp_socket::STATE_CONNECTED) != 0; }
+    bool was_connected() const { return was_connected_ != 0; }
+
+    xirr_tcp_socket& connection() { return connection_; }
+    xirr_stream_decoder& decoder() { return decoder_; }
+
+private:
+    xirr_tcp_socket connection_;
+    xirr_stream_decoder decoder_;
+    char outgoing_[outgoing_size];
+    int outgoing_count_ = 0;
+    int was_connected_ = 0;
+};
