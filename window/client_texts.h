@@ -1,0 +1,24 @@
+#pragma once
+// The client's own message blocks (keyboard shortcuts, in-game help, version)
+// as a sequence of text and colour steps, so their wording is tested without a
+// display; the main window plays them into the main display.
+#include <string>
+#include <vector>
+
+struct text_step {
+    enum kind_t { text, ansi_code } kind;
+    std::string value;  // text to print
+    int code = 0;       // ANSI value as the display takes it (0x01, 0x33, ...)
+};
+
+using text_steps = std::vector<text_step>;
+
+// Bold yellow, the dashed line, normal white.
+void append_separator_line(text_steps& steps);
+
+text_steps keyboard_shortcuts_text(bool logged_in);
+// The in-game help frame shown when the server cannot answer.
+text_steps in_game_help_unavailable_text(bool connected);
+text_steps version_text(const char* launcher_version, const char* config_directory);
+
+extern const char* const client_version;  // "1.095-w32-rc4"
