@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 
+#include <wx/app.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
@@ -61,7 +62,8 @@ std::string xirr_browser_address(const std::string& address) {
 }
 
 bool xirr_open_browser(const std::string& url, browser_failure_callback on_failure) {
-    if (url.empty() || !opener_on_path()) return false;
+    // The opener's end is seen through the application's event loop.
+    if (url.empty() || !wxTheApp || !opener_on_path()) return false;
     // The address travels as one argument, never through a shell.
     const char* argv[] = {opener, url.c_str(), nullptr};
     opener_process* process = new opener_process(url, std::move(on_failure));

@@ -89,3 +89,13 @@ TEST(PlatformBrowserLaunch, OpenerGetsTheAddressAsOneArgumentAndFailuresAreRepor
     EXPECT_FALSE(file_exists(bin / "pwned"));
     EXPECT_EQ(failures, std::vector<std::string>{"http://host/fail"});
 }
+
+TEST(PlatformBrowserLaunch, MissingOpenerFailsAtOnce) {
+    temp_dir empty;
+    scoped_env path("PATH", empty.path());
+    std::vector<std::string> failures;
+    EXPECT_FALSE(xirr_open_browser("http://host/help", nullptr));
+    EXPECT_TRUE(
+        xirr_http_fork("host/help", [&](const std::string& url) { failures.push_back(url); }));
+    EXPECT_EQ(failures, std::vector<std::string>{"http://host/help"});
+}
