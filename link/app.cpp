@@ -1,6 +1,7 @@
 #include "link/app.h"
 
 #include "config/shared_fonts.h"
+#include "config/vx_config.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
 #include "foundation/platform_signals.h"
@@ -36,6 +37,21 @@ bool decode_one(const char* name, wxBitmap* out) {
     if (!image.IsOk()) return false;
     *out = wxBitmap(image, 32);
     return out->IsOk();
+}
+
+void apply_run_overrides(const xirr_command_line& c) {
+    VxConfig& config = VxConfig::instance();
+    auto refused = [](const char* option, const std::string& value) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Warning - command line %s '%s' is not a valid value, ignored.\n",
+                            option, value.c_str());
+    };
+    if (!c.server.empty() && !config.override_server(c.server.c_str())) refused("--server", c.server);
+    if (!c.web_host.empty() && !config.override_web_host(c.web_host.c_str()))
+        refused("--web-host", c.web_host);
+    if (!c.game_host.empty() && !config.override_game_host(c.game_host.c_str()))
+        refused("--game-host", c.game_host);
+    if (!c.tls_ca_file.empty()) config.override_tls_ca_file(c.tls_ca_file.c_str());
 }
 
 [[noreturn]] void boot_failed(const char* message) {
@@ -77,11 +93,16 @@ bool xirr_app::OnInit() {
 
     xirr_shared_fonts::instance().create();
 
+    VxConfig& config = VxConfig::instance();
+    config.set_font_host(&xirr_shared_fonts::instance());
+    config.load_system_config();
+
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(std::string(argv[i].utf8_str()));
     xirr_command_line command_line = parse_command_line(args);
     std::strncpy(xirr_state().launcher_version, command_line.launcher_version.c_str(), 256);
     xirr_state().launcher_version[256] = 0;
+    apply_run_overrides(command_line);
 
     xirr_mw* frame = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
     frame->Show(true);

@@ -2,7 +2,6 @@
 
 #include "foundation/log.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -18,18 +17,6 @@ void log2(const char* format, const std::string& value) {
 }
 
 }  // namespace
-
-void split_host_port(const std::string& text, std::string* host, int* port) {
-    size_t colon = text.rfind(':');
-    if (colon != std::string::npos && colon + 1 < text.size() &&
-        text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-        *host = text.substr(0, colon);
-        int value = std::atoi(text.c_str() + colon + 1);
-        if (value > 0 && value < 65536) *port = value;
-        return;
-    }
-    *host = text;
-}
 
 xirr_command_line parse_command_line(const std::vector<std::string>& args) {
     xirr_command_line result;
@@ -48,9 +35,9 @@ xirr_command_line parse_command_line(const std::vector<std::string>& args) {
             log2("DEBUG - Command line old launcher:     %s\n", arg);
             result.launcher_version = "(old style launcher)";
         } else if (arg == "--server" && has_value) {
-            split_host_port(trim(args[++i]), &result.server_host, &result.server_port);
+            result.server = trim(args[++i]);
         } else if (arg == "--web-host" && has_value) {
-            split_host_port(trim(args[++i]), &result.web_host, &result.web_port);
+            result.web_host = trim(args[++i]);
         } else if (arg == "--game-host" && has_value) {
             result.game_host = trim(args[++i]);
         } else if (arg == "--ca-file" && has_value) {

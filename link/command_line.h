@@ -6,17 +6,13 @@
 
 struct xirr_command_line {
     std::string launcher_version;  // at most 256 characters; empty when absent
-    // Run overrides; empty (or 0 for ports) when not given.
-    std::string server_host;
-    int server_port = 0;
+    // Run overrides as given ("HOST[:PORT]" for the two hosts with ports);
+    // empty when not given. The configuration checks and applies them.
+    std::string server;
     std::string web_host;
-    int web_port = 0;
     std::string game_host;
     std::string tls_ca_file;
 };
-
-// Splits "HOST[:PORT]"; the port stays as given when there is none or it is not a number.
-void split_host_port(const std::string& text, std::string* host, int* port);
 
 // Parses argv (argument 0 is the executable); every line it logs at debug
 // level 2 goes through the log as the parse runs.

@@ -39,10 +39,8 @@ TEST(CommandLine, LauncherOptionsAndRunSettings) {
     xirr_command_line c = parse_command_line({"vexor", "--bogus", "--server", "example.org:4000",
                                               "--web-host", "web.example", "--game-host", "g",
                                               "--ca-file", "/x/ca.pem"});
-    EXPECT_EQ(c.server_host, "example.org");
-    EXPECT_EQ(c.server_port, 4000);
+    EXPECT_EQ(c.server, "example.org:4000");
     EXPECT_EQ(c.web_host, "web.example");
-    EXPECT_EQ(c.web_port, 0);
     EXPECT_EQ(c.game_host, "g");
     EXPECT_EQ(c.tls_ca_file, "/x/ca.pem");
 }
