@@ -1,0 +1,270 @@
+#include "input/input_keys.h"
+
+#include <cstdio>
+
+const char* keypad_walk_command(int code) {
+    switch (code) {
+    case WXK_NUMPAD7:
+    case WXK_NUMPAD_HOME:
+        return "northwest";
+    case WXK_NUMPAD8:
+    case WXK_NUMPAD_UP:
+        return "north";
+    case WXK_NUMPAD9:
+    case WXK_NUMPAD_PAGEUP:
+        return "northeast";
+    case WXK_NUMPAD4:
+    case WXK_NUMPAD_LEFT:
+        return "west";
+    case WXK_NUMPAD5:
+    case WXK_NUMPAD_BEGIN:
+    case WXK_CLEAR:
+        return "scan -vx";
+    case WXK_NUMPAD6:
+    case WXK_NUMPAD_RIGHT:
+        return "east";
+    case WXK_NUMPAD1:
+    case WXK_NUMPAD_END:
+        return "southwest";
+    case WXK_NUMPAD2:
+    case WXK_NUMPAD_DOWN:
+        return "south";
+    case WXK_NUMPAD3:
+    case WXK_NUMPAD_PAGEDOWN:
+        return "southeast";
+    case WXK_NUMPAD_ADD:
+        return "up";
+    case WXK_NUMPAD_SUBTRACT:
+        return "down";
+    default:
+        return nullptr;
+    }
+}
+
+int function_key_number(int code) {
+    if (code >= WXK_F1 && code <= WXK_F12) return code - WXK_F1 + 1;
+    return 0;
+}
+
+std::string function_key_command(int number, bool control, bool shift, bool alt) {
+    if (alt || number < 1 || number > 12) return std::string();
+    char text[8];
+    std::snprintf(text, sizeof text, "f%02d", number);
+    if (control) return std::string("c") + text;
+    if (shift) return std::string("s") + text;
+    return text;
+}
+
+int unshifted_key(int code) {
+    switch (code) {
+    case '!':
+        return '1';
+    case '@':
+        return '2';
+    case '#':
+        return '3';
+    case '$':
+        return '4';
+    case '%':
+        return '5';
+    case '^':
+        return '6';
+    case '&':
+        return '7';
+    case '*':
+        return '8';
+    case '(':
+        return '9';
+    case ')':
+        return '0';
+    case '{':
+        return '[';
+    case '}':
+        return ']';
+    case '|':
+        return '\\';
+    default:
+        if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
+        return code;
+    }
+}
+
+namespace {
+
+key_action make(key_action_kind kind) {
+    key_action a;
+    a.kind = kind;
+    return a;
+}
+
+key_action make_toggle(toggled_setting setting) {
+    key_action a;
+    a.kind = key_action_kind::toggle_setting;
+    a.setting = setting;
+    return a;
+}
+
+bool is_home(int k) {
+    return k == WXK_LEFT || k == WXK_HOME || k == WXK_NUMPAD_HOME;
+}
+bool is_end(int k) {
+    return k == WXK_RIGHT || k == WXK_END || k == WXK_NUMPAD_END;
+}
+
+// The Control and Control+Shift table; pass means "not in the table".
+key_action control_row(int k, bool shift, bool logged_in) {
+    using kind = key_action_kind;
+    switch (k) {
+    case '+':
+    case '=':
+    case WXK_NUMPAD_ADD:
+        return make(shift ? kind::channel_taller : kind::font_bigger);
+    case '-':
+    case '_':
+    case WXK_NUMPAD_SUBTRACT:
+        return make(shift ? kind::channel_shorter : kind::font_smaller);
+    case 'M':
+        return make(kind::toggle_automap);
+    case 'P':
+        return make_toggle(toggled_setting::hpbar_enable);
+    case 'C':
+        return make(kind::copy_or_break);
+    case 'D':
+        return make(kind::break_line);
+    case 'K':
+        return make(kind::kill_line);
+    case 'Q':
+        return make(kind::unlock_q);
+    case 'S':
+    case 'Z':
+        return make(kind::lock_main);
+    case 'V':
+        return make(kind::paste);
+    case '[':
+        return make(shift ? kind::input_shorter : kind::automap_smaller);
+    case ']':
+        return make(shift ? kind::input_taller : kind::automap_larger);
+    case '\\':
+        return make(kind::abort_line);
+    default:
+        break;
+    }
+    if (k >= '0' && k <= '9') {
+        int digit = k - '0';
+        if (!shift) {
+            if (!logged_in) return make(kind::swallow);
+            key_action a = make(kind::toggle_popup);
+            a.number = digit == 0 ? 10 : digit;
+            return a;
+        }
+        switch (digit) {
+        case 1:
+            return make(kind::toggle_automap);
+        case 2:
+            return make_toggle(toggled_setting::group_status_display);
+        case 3:
+            return make_toggle(toggled_setting::hpbar_enable);
+        case 4:
+            return make_toggle(toggled_setting::enemy_hpbar_enable);
+        case 5:
+            return make_toggle(toggled_setting::exp_display);
+        case 7:
+            return make_toggle(toggled_setting::fkey_button_display);
+        case 8:
+            return make_toggle(toggled_setting::popup_display);
+        case 9:
+            return make_toggle(toggled_setting::mw_scrollbar_enable);
+        default:
+            return make(kind::swallow); // Shift 6 and Shift 0 do nothing
+        }
+    }
+    return make(kind::pass);
+}
+
+} // namespace
+
+key_action xirr_key_processor::key_down(const key_input& key, const key_context& context) {
+    using kind = key_action_kind;
+    const int k = key.code;
+    const int fkey = function_key_number(k);
+    const bool control = key.control || (key.meta && fkey != 0);
+    const bool shift = key.shift;
+
+    const int was_held = key_held_;
+    const int previous_key = last_key_;
+    const int previous_control = last_control_;
+    key_held_ = 1;
+    last_key_ = k;
+    last_control_ = control ? 1 : 0;
+
+    // 1. Number-pad walking; auto-repeat sends nothing more.
+    if (context.keypad_walking && !control && !shift) {
+        if (const char* command = keypad_walk_command(k)) {
+            if (was_held) return make(kind::swallow);
+            key_action a = make(kind::walk);
+            a.text = command;
+            return a;
+        }
+    }
+
+    // 2. The whole text selected (as push-through leaves it after Enter).
+    bool whole = context.selection_start == 0 && context.selection_end == context.length &&
+                 context.selection_end > context.selection_start;
+    if (whole) {
+        if (is_home(k) && context.cmd_pushthrough) return make(kind::deselect_to_start);
+        if (k == WXK_UP && !control && !shift) return make(kind::deselect_recall);
+    }
+
+    // 3. Control shortcuts, without auto-repeat (Backspace may repeat).
+    if (control) {
+        if (was_held && previous_control && previous_key == k && k != WXK_BACK)
+            return make(kind::swallow);
+        int base = unshifted_key(k);
+        key_action a = control_row(base, shift || base != k, context.logged_in);
+        if (a.kind != kind::pass) return a;
+    }
+
+    // 4. Keys at the edges of the text would only beep.
+    bool has_selection = context.selection_end != context.selection_start;
+    if (k == WXK_BACK && context.cursor == 0 && !has_selection) return make(kind::swallow);
+    if (is_home(k) && context.cursor == 0) return make(kind::swallow);
+    if (is_end(k) && context.cursor >= context.length) return make(kind::swallow);
+
+    // 5. Other keys.
+    switch (k) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return make(control ? kind::pass : kind::submit);
+    case WXK_ESCAPE:
+        return make(kind::escape);
+    case WXK_UP:
+        return make(control ? kind::page_up : kind::history_up);
+    case WXK_PAGEUP:
+        return make(kind::page_up);
+    case WXK_DOWN:
+        return make(control ? kind::page_down_lock : kind::history_down);
+    case WXK_PAGEDOWN:
+        return make(kind::page_down);
+    default:
+        break;
+    }
+    if (fkey && context.logged_in && !key.alt) {
+        key_action a = make(kind::function_key);
+        a.text = function_key_command(fkey, control, shift, false);
+        return a;
+    }
+    return make(kind::other_key);
+}
+
+int xirr_wheel_accumulator::add(int rotation, int delta) {
+    if (rotation == 0) return 0;
+    long long d = delta < 1 ? 1 : delta;
+    long long after = static_cast<long long>(sum_) + rotation;
+    // A partial turn either way moves nothing until a whole step is reached; the
+    // remainder keeps its sign, so partial turns in opposite directions cancel.
+    long long steps = after / d;
+    sum_ = static_cast<int>(after % d);
+    if (steps > 0) return 1;
+    if (steps < 0) return -1;
+    return 0;
+}
