@@ -1,0 +1,136 @@
+#pragma once
+// The logic of the ANSI display, with no window: the byte interpreter, the
+// colour choice from the active scheme, the render list, suspend/resume, the
+// live/locked scrolling state and the log writers. The widget
+// (display/ansi_display.h) adds the scroll bar, the border and the events
+// through the hooks at the bottom.
+#include "display/text_store.h"
+#include "display/textctrl_model.h"
+#include "graphics/color.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+
+// One run of same-coloured text shown since the last clear.
+struct xirr_render_list {
+    const char* text; // in the display's text store; `length` bytes
+    int32_t length;
+    uint32_t color; // packed 0xRRGGBB as shown
+    int16_t attribute;
+    int16_t color_code;
+
+    xirr_color foreground() const { return xirr_color::from_packed(color); }
+};
+
+class xirr_ansi_display_core {
+  public:
+    enum attribute_code : int {
+        attr_normal = 0,
+        attr_blink = 2,
+        attr_bold = 4,
+        attr_dim = 8,
+        attr_reverse = 16
+    };
+
+    explicit xirr_ansi_display_core(xirr_textctrl_model& text);
+    virtual ~xirr_ansi_display_core() = default;
+
+    // ---- text in ----
+    void display_socket_data(const char* bytes, int length);
+    void display_text(const char* text);
+    void display_text(const char* text, int length);
+
+    // ---- colours ----
+    void reset_colors();
+    void process_escape_char(int c);
+    void process_ansi_code(uint32_t value, int final_character);
+    void process_ansi_color();
+    void apply_color(const xirr_color& rgb, int code, int attribute);
+    // The next colour change is applied even when the pair is unchanged.
+    void force_color_reapplication() { applied_attribute_ = -1; }
+
+    // ---- render list ----
+    void suspend_updates() { suspended_ = 1; }
+    void resume_updates();
+    int is_suspended() const { return suspended_; }
+    void clear_display();
+    void rerender();
+    void rerender_flush();
+    const std::deque<xirr_render_list>& render_list() const { return render_list_; }
+    // The run not yet closed into a node.
+    const char* pending_text() const { return store_.open_text(); }
+    size_t pending_length() const { return store_.open_length(); }
+
+    // ---- batches ----
+    int has_new_text() const { return has_new_text_; }
+    void clear_has_new_text() { has_new_text_ = 0; }
+    // A line without its line feed is waiting to be shown (a prompt).
+    bool has_partial_line() const { return partial_line_pending_; }
+    void partial_line_shown() { partial_line_pending_ = false; }
+
+    // ---- scrolling ----
+    void sync_to_bottom();
+    void lock_scrolling();
+    void unlock_scrolling();
+    void scroll_by_lines(int d);
+    void scroll_up(int n);
+    void scroll_down(int n);
+    void page_up();
+    void page_down();
+    void scroll_to_position(int p);
+    int is_live() const { return live_; }
+    void set_no_scroll_lock(int flag) { no_scroll_lock_ = flag ? 1 : 0; }
+    int scroll_position() const { return scroll_position_; }
+
+    // ---- log export ----
+    void write_text_log(FILE* file);
+    void write_html_log(FILE* file);
+
+    // ---- state for tests and the widget ----
+    int attribute() const { return attribute_; }
+    int color_code() const { return color_code_; }
+    xirr_color current_color() const { return current_rgb_; }
+    xirr_textctrl_model& text_model() { return text_; }
+
+  protected:
+    // Hooks for the widget; headless they do nothing.
+    virtual void request_refresh() {}
+    virtual void refresh_status_bar() {}
+    virtual void update_scrollbar() {}
+    virtual void focus_command_input() {}
+
+  private:
+    void flush_run();
+    void text_colors_from(const xirr_color& rgb, int attribute);
+
+    xirr_textctrl_model& text_;
+
+    int has_new_text_ = 0;
+    bool partial_line_pending_ = false;
+    int parse_state_ = 1;  // 1 text, 2 escape
+    int escape_state_ = 0; // 0 just saw ESC, 1 inside ESC '['
+    uint32_t escape_value_ = 0;
+    char run_[257];
+    int run_length_ = 0;
+
+    int attribute_ = 0;
+    int applied_attribute_ = -1;
+    int color_code_ = 0;
+    int applied_color_code_ = 0;
+    int suspended_ = 0;
+
+    int live_ = 1;
+    int scroll_position_ = 0;
+    int no_scroll_lock_ = 0;
+
+    std::deque<xirr_render_list> render_list_;
+    xirr_text_store store_; // node texts; the open run is the pending run
+    xirr_color pending_rgb_{0, 0, 0};
+    int pending_attribute_ = 0;
+    int pending_code_ = 0;
+    xirr_color current_rgb_{0, 0, 0};
+};
+
+// CSS class of the HTML log for a colour code and attribute; "bogus" (logged) otherwise.
+const char* render_get_html_color(int color_code, int attribute);

@@ -1,0 +1,82 @@
+#pragma once
+// Append-only storage for display text: bytes are packed into large blocks, so
+// a run of text costs its bytes and nothing per run. Runs stay contiguous; the
+// open run (the one still growing) moves to a fresh block when it outgrows the
+// current one. Everything is freed at once by clear().
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+class xirr_text_store {
+  public:
+    static constexpr size_t block_size = 256 * 1024;
+
+    // Stores a closed run and returns where it lives.
+    const char* store(const char* text, size_t length) {
+        char* at = reserve(length, 0);
+        if (length) std::memcpy(at, text, length);
+        used_ += length;
+        return at;
+    }
+
+    // Writes into the space reserved for a closed run of at most `max_length`
+    // bytes; commit() then keeps the bytes actually written.
+    char* begin_store(size_t max_length) { return reserve(max_length, 0); }
+    void commit(size_t length) { used_ += length; }
+
+    // The open run: appended to in pieces, contiguous, closed by close_open().
+    void append_open(const char* text, size_t length) {
+        reserve(length, open_length_);
+        std::memcpy(block_ + used_ + open_length_, text, length);
+        open_length_ += length;
+    }
+    const char* open_text() const { return block_ ? block_ + used_ : ""; }
+    size_t open_length() const { return open_length_; }
+    // Ends the open run; its text stays where open_text() pointed.
+    const char* close_open() {
+        const char* at = open_text();
+        used_ += open_length_;
+        open_length_ = 0;
+        return at;
+    }
+    void discard_open() { open_length_ = 0; }
+
+    void clear() {
+        blocks_.clear();
+        block_ = nullptr;
+        capacity_ = used_ = open_length_ = 0;
+        held_ = 0;
+    }
+
+    // Bytes of blocks held (for memory statistics).
+    size_t bytes_held() const { return held_; }
+
+  private:
+    // Makes room for `extra` bytes after the `keep` bytes of the open run.
+    char* reserve(size_t extra, size_t keep) {
+        if (block_ && used_ + keep + extra <= capacity_) return block_ + used_ + keep;
+        size_t need = keep + extra;
+        size_t size = need > block_size ? need + need / 2 : block_size;
+        std::unique_ptr<char[]> fresh(new char[size]);
+        if (keep) std::memcpy(fresh.get(), block_ + used_, keep);
+        // A block that only held the open run is no longer needed.
+        if (block_ && used_ == 0 && !blocks_.empty()) {
+            held_ -= capacity_;
+            blocks_.pop_back();
+        }
+        block_ = fresh.get();
+        capacity_ = size;
+        used_ = 0;
+        held_ += size;
+        blocks_.push_back(std::move(fresh));
+        return block_ + keep;
+    }
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* block_ = nullptr;
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+    size_t open_length_ = 0;
+    size_t held_ = 0;
+};

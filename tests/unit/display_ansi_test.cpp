@@ -1,0 +1,224 @@
+// The ANSI interpreter: (bytes in -> coloured text out, log lines), each case
+// fed whole and again split at every byte offset.
+#include "tests/unit/display_fixture.h"
+
+#include "display/ansi_display_core.h"
+#include "display/color_schemes.h"
+
+#include <algorithm>
+
+using namespace display_test;
+
+namespace {
+
+std::string hex(uint32_t packed) {
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "[%06x]", packed);
+    return mark;
+}
+
+// Scheme entry of the active table, as a mark.
+std::string entry(int row, int intensity) {
+    return hex(xirr_color_scheme[row + intensity]);
+}
+
+struct scheme_guard {
+    ~scheme_guard() { xirr_select_color_scheme(0); }
+};
+
+} // namespace
+
+TEST(DisplayAnsi, InterpreterTable) {
+    const std::string white = entry(scheme_white, scheme_normal);
+    struct row {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+        std::string log; // one expected log line, or empty
+    };
+    const std::vector<row> rows = {
+        {"bold red x", "\x1b[1m\x1b[31mx", entry(scheme_red, scheme_bold) + "x", ""},
+        {"';' ends the sequence", "\x1b[31;1mab", white + "1mab",
+         "process_ansi_code(2) - ignoring unhandled code 59.\n"},
+        {"ESC [ m resets to default", "\x1b[31mr\x1b[mx",
+         entry(scheme_red, scheme_normal) + "r" + entry(scheme_default, scheme_normal) + "x", ""},
+        {"ESC [ 0 m the same", "\x1b[31mr\x1b[0mx",
+         entry(scheme_red, scheme_normal) + "r" + entry(scheme_default, scheme_normal) + "x", ""},
+        {"30 is a bad value 48", "\x1b[30mx", white + "x",
+         "error in xirr_ansi_display::process_ansi_code() - bad value '48'.\n"},
+        {"40 logs 64", "\x1b[40mx", white + "x",
+         "error in xirr_ansi_display::process_ansi_code() - bad value '64'.\n"},
+        {"dim green", "\x1b[2m\x1b[32mg", entry(scheme_green, scheme_dim) + "g", ""},
+        {"blink uses normal", "\x1b[5m\x1b[36mc", entry(scheme_cyan, scheme_normal) + "c", ""},
+        {"bold then blink leaves blink", "\x1b[1m\x1b[5m\x1b[34mb",
+         entry(scheme_blue, scheme_normal) + "b", ""},
+        {"22 back to normal", "\x1b[1m\x1b[35m\x1b[22mm",
+         entry(scheme_magenta, scheme_normal) + "m", ""},
+        {"carriage return dropped, high bytes as dots", "a\rb\xe9\x01\x7f", white + "ab.", ""},
+        {"other escape logs its code", "\x1b(x", white + "x",
+         "process_ansi_code(1) - got unhandled code 40.\n"},
+        {"thousands of digits wrap", "\x1b[" + std::string(5000, '9') + "mz", white + "z", ""},
+        {"tab and bytes 28..31 pass", "a\tb\x1c", white + "a       b\x1c", ""},
+    };
+    for (const row& r : rows) {
+        for (size_t split = 0; split <= r.bytes.size(); ++split) {
+            log_capture logs;
+            xirr_textctrl_model m;
+            fixed_pitch(m);
+            xirr_ansi_display_core d(m);
+            d.display_socket_data(r.bytes.data(), int(split));
+            d.display_socket_data(r.bytes.data() + split, int(r.bytes.size() - split));
+            EXPECT_EQ(colored_text(m), r.shown) << r.name << " split " << split;
+            if (!r.log.empty()) EXPECT_TRUE(logs.saw(r.log)) << r.name << " split " << split;
+        }
+    }
+}
+
+TEST(DisplayAnsi, ReverseKeepsForegroundAndPaintsGrey) {
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    xirr_ansi_display_core d(m);
+    d.display_socket_data("\x1b[7mr", 5);
+    EXPECT_EQ(m.background(), xirr_color(64, 64, 64));
+    EXPECT_EQ(m.foreground(), xirr_color::from_packed(xirr_color_scheme[scheme_white + 1]));
+    d.display_socket_data("\x1b[0mn", 5);
+    EXPECT_EQ(m.background(), xirr_color(0, 0, 0));
+}
+
+TEST(DisplayAnsi, RunsOf256) {
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    xirr_ansi_display_core d(m);
+    std::string text(300, 'q');
+    d.display_socket_data(text.data(), int(text.size()));
+    std::vector<int> runs;
+    for (const xirr_textctrl_chunk* c = m.first_master(); c; c = c->next)
+        runs.push_back(c->length);
+    EXPECT_EQ(runs, std::vector<int>({256, 44}));
+    EXPECT_EQ(d.has_new_text(), 1);
+    EXPECT_TRUE(d.has_partial_line());
+    d.display_socket_data("\n", 1);
+    EXPECT_FALSE(d.has_partial_line());
+}
+
+TEST(DisplayAnsi, FullResetScrollsTextAway) {
+    xirr_textctrl_model m;
+    fixed_pitch(m, 20);
+    xirr_ansi_display_core d(m);
+    d.display_socket_data("\x1b[31mx\x1b"
+                          "c",
+                          8);
+    std::string all;
+    for (const xirr_render_list& n : d.render_list())
+        all.append(n.text, size_t(n.length));
+    all.append(d.pending_text(), d.pending_length());
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2 * 20 + 1);
+    EXPECT_EQ(d.color_code(), 0x37);
+    EXPECT_EQ(d.attribute(), 0);
+}
+
+TEST(DisplayAnsi, SchemeChangeKeepsOldColoursAfterRerender) {
+    scheme_guard restore;
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    xirr_ansi_display_core d(m);
+    d.display_socket_data("\x1b[37mold\n", 9);
+    const std::string old_white = entry(scheme_white, scheme_normal);
+    xirr_select_color_scheme(3);
+    d.reset_colors();
+    d.display_socket_data("w\x1b[1mb", 6);
+    const std::string expected = old_white + "old\n" + hex(0xFFFFFF) + "w" + hex(0x808080) + "b";
+    EXPECT_EQ(colored_text(m), expected);
+    d.rerender();
+    EXPECT_EQ(colored_text(m), old_white + "old\n" + hex(0xFFFFFF) + "w" + hex(0x808080) + "b");
+}
+
+TEST(DisplayAnsi, RerenderKeepsCurrentColourForLaterText) {
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    xirr_ansi_display_core d(m);
+    d.display_socket_data("a\x1b[31m", 6);
+    d.rerender();
+    d.display_socket_data("b", 1);
+    EXPECT_EQ(colored_text(m),
+              entry(scheme_white, scheme_normal) + "a" + entry(scheme_red, scheme_normal) + "b");
+}
+
+TEST(DisplayAnsi, SuspendResumeAndClear) {
+    log_capture logs;
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    xirr_ansi_display_core d(m);
+    d.resume_updates();
+    EXPECT_TRUE(
+        logs.saw("Error in xirr_ansi_display::resume_updates(), updates were not suspended?\n"));
+    d.display_socket_data("keep\n", 5);
+    d.suspend_updates();
+    d.clear_display();
+    d.display_socket_data("\x1b[32mnew", 8);
+    EXPECT_EQ(colored_text(m), entry(scheme_white, scheme_normal) + "keep\n");
+    d.resume_updates();
+    EXPECT_EQ(colored_text(m), entry(scheme_green, scheme_normal) + "new");
+}
+
+TEST(DisplayAnsi, ScrollSteps) {
+    struct row {
+        int visible;
+        int lines;
+        void (*op)(xirr_ansi_display_core&);
+        int moved; // expected change of the view line (negative = back)
+    };
+    auto half = [](int v) { return std::max(v * 50 / 100, 1); };
+    const std::vector<row> rows = {
+        {4, 50, [](xirr_ansi_display_core& d) { d.scroll_up(3); }, -std::min(3, half(4))},
+        {1, 50, [](xirr_ansi_display_core& d) { d.page_up(); }, -half(1)},
+        {10, 50, [](xirr_ansi_display_core& d) { d.page_up(); }, -half(10)},
+        {10, 50, [](xirr_ansi_display_core& d) { d.scroll_up(100); }, -half(10)},
+    };
+    for (const row& r : rows) {
+        xirr_textctrl_model m;
+        fixed_pitch(m, r.visible);
+        xirr_ansi_display_core d(m);
+        for (int i = 0; i < r.lines; ++i)
+            d.display_socket_data("l\n", 2);
+        d.lock_scrolling();
+        EXPECT_FALSE(d.is_live());
+        int before = m.view_line();
+        r.op(d);
+        EXPECT_EQ(m.view_line() - before, r.moved) << r.visible;
+    }
+}
+
+TEST(DisplayAnsi, LockedUntilBottomReached) {
+    xirr_textctrl_model m;
+    fixed_pitch(m, 10);
+    xirr_ansi_display_core d(m);
+    for (int i = 0; i < 40; ++i)
+        d.display_socket_data("l\n", 2);
+    d.lock_scrolling();
+    d.page_up();
+    int held = m.view_line();
+    d.display_socket_data("more\n", 5);
+    EXPECT_EQ(m.view_line(), held); // new text does not move a locked view
+    d.page_down();
+    d.page_down();
+    EXPECT_TRUE(d.is_live());
+    EXPECT_EQ(m.view_line(), m.get_line_count());
+
+    d.set_no_scroll_lock(1);
+    d.lock_scrolling();
+    EXPECT_TRUE(d.is_live());
+}
+
+TEST(DisplayAnsi, ScrollBarPositions) {
+    xirr_textctrl_model m;
+    fixed_pitch(m, 10);
+    xirr_ansi_display_core d(m);
+    for (int i = 0; i < 40; ++i)
+        d.display_socket_data("l\n", 2);
+    d.scroll_to_position(5);
+    EXPECT_FALSE(d.is_live());
+    EXPECT_EQ(m.view_line(), 5 + 10);
+    d.scroll_to_position(40 - 10);
+    EXPECT_TRUE(d.is_live());
+}

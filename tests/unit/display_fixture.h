@@ -1,0 +1,73 @@
+#pragma once
+// Shared pieces of the display tests: a fixed-pitch width table, a log
+// recorder, and the model's content written as "[rrggbb]text" runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display/display_log.h"
+#include "display/textctrl_model.h"
+#include "foundation/log.h"
+
+namespace display_test {
+
+constexpr int char_width = 7;
+constexpr int line_height = 10;
+
+inline std::vector<std::string>& logged() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+inline void record_log(const char* line) {
+    logged().push_back(line);
+}
+
+// Installs the recorder at level 3 for the life of the object.
+struct log_capture {
+    int old_level;
+    log_capture() : old_level(xirr_debug_level) {
+        xirr_debug_level = 3;
+        logged().clear();
+        xirr_display_log_hook = record_log;
+    }
+    ~log_capture() {
+        xirr_display_log_hook = nullptr;
+        xirr_debug_level = old_level;
+    }
+    bool saw(const std::string& line) const {
+        for (const std::string& l : logged())
+            if (l == line) return true;
+        return false;
+    }
+};
+
+// Printable characters are char_width wide, everything else 0.
+inline void fixed_pitch(xirr_textctrl_model& m, int visible_lines = 20, int columns = 100) {
+    int widths[256] = {0};
+    for (int c = 32; c <= 126; ++c)
+        widths[c] = char_width;
+    m.set_metrics(widths, line_height);
+    m.set_client_size(columns * char_width, visible_lines * line_height);
+}
+
+// The master chunks as appended, a "[rrggbb]" mark before each colour change.
+inline std::string colored_text(const xirr_textctrl_model& m) {
+    std::string out;
+    long long last = -1;
+    for (const xirr_textctrl_chunk* c = m.first_master(); c; c = c->next) {
+        if (c->length == 0) continue;
+        if (c->color != last) {
+            char mark[16];
+            std::snprintf(mark, sizeof mark, "[%06x]", c->color);
+            out += mark;
+            last = c->color;
+        }
+        out.append(c->text, size_t(c->length));
+    }
+    return out;
+}
+
+} // namespace display_test

@@ -1,0 +1,205 @@
+// Selection copying, hit testing, the address finder and colour flashes.
+#include "tests/unit/display_fixture.h"
+
+#include "display/address_finder.h"
+
+#include <algorithm>
+
+using namespace display_test;
+
+TEST(DisplaySelection, CopiesAcrossLinesWithBreaksOnlyAfterLineFeeds) {
+    xirr_textctrl_model m;
+    fixed_pitch(m, 20, 10);
+    m.append_text("hello world\nsecond\nwrapped words here\nend");
+    // Lines: "hello " "world" | "second" | "wrapped " "words " "here" | "end"
+    ASSERT_EQ(m.line_text(2), "second");
+    auto& s = m.selection();
+    struct row {
+        int anchor_line, anchor_offset, current_line, current_offset;
+        std::string text;
+    };
+    const std::vector<row> rows = {
+        {1, 2, 2, 2, "rld\r\nsec"},
+        {2, 2, 1, 2, "rld\r\nsec"}, // dragged backwards
+        {3, 0, 5, 3, "wrapped words here"},
+        {4, 0, 6, 0, "words here\r\ne"},
+        {3, 4, 3, 6, "ped"},
+        {0, 0, 6, 2, "hello world\r\nsecond\r\nwrapped words here\r\nend"},
+    };
+    for (const row& r : rows) {
+        s.anchor_line = r.anchor_line;
+        s.anchor_offset = r.anchor_offset;
+        s.current_line = r.current_line;
+        s.current_offset = r.current_offset;
+        m.normalize_selection();
+        std::string out;
+        ASSERT_TRUE(m.selection_text(&out));
+        EXPECT_EQ(out, r.text);
+    }
+}
+
+TEST(DisplaySelection, HitTesting) {
+    xirr_textctrl_model m;
+    fixed_pitch(m, 4, 40);
+    for (int i = 0; i < 9; ++i)
+        m.append_text("abcdef\n");
+    m.append_text("last");
+    const int h = line_height, height = 4 * h;
+    int line, offset;
+    // Bottom anchored: the row at height - h is the view line.
+    m.translate_xy_to_line_and_offset(0, height - h, &line, &offset);
+    EXPECT_EQ(line, m.view_line());
+    EXPECT_EQ(offset, 0);
+    m.translate_xy_to_line_and_offset(3 * char_width, height - 2 * h, &line, &offset);
+    EXPECT_EQ(line, m.view_line() - 1);
+    EXPECT_EQ(offset, 2); // running width reaches 21 at the third character
+    m.translate_xy_to_line_and_offset(999, height - 2 * h, &line, &offset);
+    EXPECT_EQ(offset, 6);
+    // Above the control: base + floor((y - y0) / h), clamped at 0.
+    int y = -h / 2;
+    m.translate_xy_to_line_and_offset(0, y, &line, &offset);
+    EXPECT_EQ(line, std::max(0, m.view_line() - (height - h - y + h - 1) / h));
+    m.translate_xy_to_line_and_offset(0, -100 * h, &line, &offset);
+    EXPECT_EQ(line, 0);
+    m.translate_xy_to_line_and_offset(0, 99 * h, &line, &offset);
+    EXPECT_EQ(line, m.get_line_count());
+}
+
+TEST(DisplaySelection, AddressFinder) {
+    struct row {
+        const char* text;
+        int offset;
+        const char* address; // nullptr: none
+    };
+    const std::vector<row> rows = {
+        {"see (www.example.com/a).", 10, "www.example.com/a"},
+        {"go to www.mirethorn.org, now", 8, "www.mirethorn.org"},
+        {"mail bob@host.com now", 8, nullptr},
+        {"file host.c here", 6, nullptr},
+        {"at game.de:8080/path ok", 5, "game.de:8080/path"},
+        {"at game.de:0/path ok", 5, nullptr},
+        {"bad a..b.com x", 5, nullptr},
+        {"plain word", 2, nullptr},
+        {"x http://a.b/(c)", 5, "http://a.b/(c)"},
+        {"x [site.com]", 4, "site.com"},
+        {"xhttp://site.org/", 5, "http://site.org/"},
+        {"a <b> c", 3, nullptr},
+        {"https://secure.net", 0, "https://secure.net"},
+    };
+    for (const row& r : rows) {
+        int first = -1, last = -1;
+        int n = int(std::strlen(r.text));
+        bool found = find_address(r.text, n, r.offset, &first, &last);
+        if (!r.address) {
+            EXPECT_FALSE(found) << r.text;
+            continue;
+        }
+        ASSERT_TRUE(found) << r.text;
+        EXPECT_EQ(std::string(r.text + first, size_t(last - first + 1)), r.address) << r.text;
+    }
+}
+
+TEST(DisplaySelection, AddressSelectedOnClick) {
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    m.append_text("visit (www.mirethorn.net).");
+    std::string url;
+    ASSERT_TRUE(m.select_address_at(0, 12, &url));
+    EXPECT_EQ(url, "www.mirethorn.net");
+    std::string copied;
+    ASSERT_TRUE(m.selection_text(&copied));
+    EXPECT_EQ(copied, url);
+    EXPECT_FALSE(m.select_address_at(0, 0, &url));
+}
+
+TEST(DisplayFlash, HexColours) {
+    log_capture logs;
+    EXPECT_EQ(GetColorFromHexString("ff8000"), xirr_color(255, 128, 0));
+    EXPECT_EQ(GetColorFromHexString("A0b1C2zz"), xirr_color(0xA0, 0xB1, 0xC2));
+    EXPECT_EQ(GetColorFromHexString("12345"), xirr_color(0, 0, 0));
+    EXPECT_TRUE(logs.saw("xirr_textctrl::GetColorFromHexString() - string too short.\n"));
+    EXPECT_EQ(GetColorFromHexString("12g456"), xirr_color(0, 0, 0));
+    EXPECT_TRUE(
+        logs.saw("xirr_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n"));
+}
+
+namespace {
+
+// The blend of one segment at step s: (target * s + from * (D - s)) / D.
+xirr_color blend(xirr_color from, xirr_color to, int d, int s) {
+    return xirr_color((to.r * s + from.r * (d - s)) / d, (to.g * s + from.g * (d - s)) / d,
+                      (to.b * s + from.b * (d - s)) / d);
+}
+
+} // namespace
+
+TEST(DisplayFlash, FadeToRedAndBack) {
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    const xirr_color black(0, 0, 0), red(255, 0, 0);
+    int steps = m.parse_colorflash("000000 FF0000 10 000000 10");
+    EXPECT_EQ(steps, (10 + 1) + (10 + 1));
+    std::vector<xirr_color> expected, seen;
+    for (int s = 0; s <= 10; ++s)
+        expected.push_back(blend(black, red, 10, s));
+    for (int s = 0; s <= 10; ++s)
+        expected.push_back(blend(red, black, 10, s));
+    seen.push_back(m.background());
+    for (int i = 1; i < steps; ++i) {
+        m.blend_flashes();
+        seen.push_back(m.background());
+    }
+    EXPECT_EQ(seen, expected);
+    // Distinct colours: black, ten steps to red, ten back: 21.
+    std::vector<uint32_t> distinct;
+    for (const xirr_color& c : seen) {
+        uint32_t v = uint32_t(c.r << 16 | c.g << 8 | c.b);
+        if (distinct.empty() || distinct.back() != v) distinct.push_back(v);
+    }
+    EXPECT_EQ(distinct.size(), 21u);
+    m.blend_flashes();
+    EXPECT_EQ(m.flash_count(), 0);
+    EXPECT_EQ(m.background(), m.resting_background());
+}
+
+TEST(DisplayFlash, OverlappingFlashesTakeTheBrighterChannel) {
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    const xirr_color black(0, 0, 0);
+    const xirr_color a(200, 0, 40), b(0, 120, 250);
+    m.parse_colorflash("000000 C80028 8");
+    m.blend_flashes();
+    m.blend_flashes();
+    m.parse_colorflash("000000 0078FA 4");
+    // The first flash is at step 3, the second at step 0 (parse blends once).
+    for (int i = 0; i < 5; ++i) {
+        xirr_color x = blend(black, a, 8, 3 + i), y = blend(black, b, 4, i);
+        EXPECT_EQ(m.background(),
+                  xirr_color(std::max(x.r, y.r), std::max(x.g, y.g), std::max(x.b, y.b)))
+            << i;
+        m.blend_flashes();
+    }
+}
+
+TEST(DisplayFlash, BadDurationsRefused) {
+    log_capture logs;
+    xirr_textctrl_model m;
+    fixed_pitch(m);
+    for (const char* args : {"000000 FF0000 0", "000000 FF0000 -5", "000000 FF0000 x",
+                             "000000 FF0000", "000000 FF0000 +"}) {
+        logs.~log_capture();
+        new (&logs) log_capture();
+        EXPECT_EQ(m.parse_colorflash(args), 0) << args;
+        EXPECT_EQ(m.flash_count(), 0) << args;
+        EXPECT_TRUE(logs.saw("xirr_textctrl::parse_colorflash() - bad duration.\n")) << args;
+    }
+    // A bad later duration keeps the segments read so far.
+    EXPECT_EQ(m.parse_colorflash("000000 FF0000 3 00FF00 0 0000FF 3"), 3 + 1);
+    EXPECT_TRUE(logs.saw("xirr_textctrl::parse_colorflash() - bad subsequent duration.\n"));
+    EXPECT_EQ(m.flash_count(), 1);
+    // Huge durations neither overflow the blend nor the step count.
+    xirr_textctrl_model big;
+    EXPECT_EQ(big.parse_colorflash("000000 FFFFFF 2147483647 000000 2147483647"), 2147483647);
+    big.blend_flashes();
+    EXPECT_EQ(big.background(), xirr_color(0, 0, 0));
+}
