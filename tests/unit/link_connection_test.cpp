@@ -1,0 +1,334 @@
+// The game connection over real TLS on loopback: the demo server in scripted
+// mode asserts what the client sends; the client side is the headless link
+// that the main window drives each tick.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/game_link.h"
+#include "link/tls.h"
+#include "tests/support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+// The demo server running one script in its own folder.
+class scripted_server {
+  public:
+    scripted_server(const std::string& script, const std::vector<std::string>& extra = {}) {
+        const char* binary = std::getenv("VEXOR_DEMO_SERVER");
+        if (!binary || !*binary || access(binary, X_OK) != 0) {
+            ADD_FAILURE() << "VEXOR_DEMO_SERVER does not name the built vexor-demo-server";
+            return;
+        }
+        write_file(dir_ / "script", script);
+        std::vector<std::string> args = {binary,        "--listen",     "127.0.0.1:0",
+                                         "--state",     dir_ / "state", "--port-file",
+                                         dir_ / "port", "--script",     dir_ / "script"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string log = dir_ / "server.log";
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        if (posix_spawn(&pid_, binary, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 500 && pid_ > 0 && !file_exists(dir_ / "port"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (file_exists(dir_ / "port")) port_ = std::atoi(read_file(dir_ / "port").c_str());
+        EXPECT_GT(port_, 0) << "the demo server did not start";
+    }
+    ~scripted_server() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port() const { return port_; }
+    std::string ca_file() const { return dir_ / "state/ca.pem"; }
+    std::string log() const { return read_file(dir_ / "server.log"); }
+    // The exit status (128 + signal when killed), waiting up to ms.
+    int finish(int ms) {
+        for (int waited = 0; status_ < 0 && pid_ > 0; waited += 10) {
+            int raw;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+                break;
+            }
+            if (waited >= ms) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return status_;
+    }
+
+  private:
+    temp_dir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int status_ = -1;
+};
+
+struct collecting_sink : xirr_stream_sink {
+    std::string text;
+    std::vector<std::string> tags;
+    int echo_off_count = 0, echo_on_count = 0;
+    void server_text(const char* t, int length) override { text.append(t, length); }
+    void tagged_data(const char* name, const char* data, int length) override {
+        tags.push_back(std::string(name) + "|" + std::string(data, length));
+    }
+    void echo_off() override { ++echo_off_count; }
+    void echo_on() override { ++echo_on_count; }
+};
+
+class LinkConnection : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_EQ(init_ssl(), 1); }
+
+    xirr_link_settings settings(const scripted_server& server,
+                                const std::string& host = "localhost") {
+        xirr_link_settings s;
+        s.host = host;
+        s.port = server.port();
+        s.tls_ca_file = server.ca_file();
+        s.identifier = "DFLT0123456789abcdef0123456789ab";
+        return s;
+    }
+
+    // Ticks (without the 20 ms pause) until the link reports an end.
+    static const char* run_until_end(xirr_game_link& link, xirr_stream_sink& sink, int ms) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const char* ended = link.service(sink)) return ended;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return nullptr;
+    }
+};
+
+TEST(LinkOutgoing, OverflowKeepsFirstBytesAndPartialWriteKeepsOrder) {
+    xirr_game_link link;
+    std::string big(12000, 'x');
+    for (int i = 0; i < 12000; ++i)
+        big[i] = (char)('a' + i % 26);
+    link.append_outgoing_string(big.c_str());
+    ASSERT_EQ(link.outgoing_count(), xirr_game_link::outgoing_size);
+    EXPECT_EQ(std::string(link.outgoing(), link.outgoing_count()),
+              big.substr(0, xirr_game_link::outgoing_size));
+    link.append_outgoing_string("more");
+    EXPECT_EQ(link.outgoing_count(), xirr_game_link::outgoing_size);
+
+    link.reset_stream();
+    EXPECT_EQ(link.outgoing_count(), 0);
+    link.append_outgoing_string("0123456");
+    link.send_line("89");
+    ASSERT_EQ(std::string(link.outgoing(), link.outgoing_count()), "012345689\n");
+    link.outgoing_written(3);
+    EXPECT_EQ(std::string(link.outgoing(), link.outgoing_count()), "345689\n");
+    link.outgoing_written(0);
+    EXPECT_EQ(link.outgoing_count(), 7);
+    link.outgoing_written(7);
+    EXPECT_EQ(link.outgoing_count(), 0);
+}
+
+TEST_F(LinkConnection, IdentificationFirstThenDialogueAndOrderlyClose) {
+    // A long identifier is cut at 33 characters.
+    const std::string identifier = "DFLT0123456789abcdef0123456789abXYZ-too-long";
+    const std::string identification =
+        "_Vexor " + identifier.substr(0, 33) + " " + xirr_game_link::client_version;
+    scripted_server server("timeout 10000\n"
+                           "expect " +
+                           identification +
+                           "\n"
+                           "send Welcome\\n;slogin;Bob;elogin;Password: \\xff\\xfe\\x01\n"
+                           "expect secret\n"
+                           "send \\xff\\xfd\\x01Hello;;there\\n\n"
+                           "expect look\n"
+                           "close\n");
+    xirr_link_settings s = settings(server);
+    s.identifier = identifier;
+    xirr_game_link link;
+    ASSERT_EQ(link.connect(s), nullptr);
+    EXPECT_TRUE(link.is_connected());
+    ASSERT_EQ(std::string(link.outgoing(), link.outgoing_count()), identification + "\n");
+
+    collecting_sink sink;
+    // The first tick only notes the connection; the second writes.
+    EXPECT_EQ(link.service(sink), nullptr);
+    EXPECT_EQ(link.outgoing_count(), (int)identification.size() + 1);
+    EXPECT_EQ(link.service(sink), nullptr);
+    EXPECT_EQ(link.outgoing_count(), 0);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sink.echo_off_count == 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(link.service(sink), nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    link.send_line("secret");
+    while (sink.echo_on_count == 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(link.service(sink), nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    link.send_line("look");
+    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::closed_message);
+    EXPECT_FALSE(link.is_connected());
+    // DONT ECHO puts out its line break before the password mode starts.
+    EXPECT_EQ(sink.text, "Welcome\nPassword: \nHello;there\n");
+    EXPECT_EQ(sink.tags, (std::vector<std::string>{"login|Bob"}));
+    EXPECT_EQ(server.finish(5000), 0) << server.log();
+}
+
+TEST_F(LinkConnection, ResetIsLostNotClosed) {
+    scripted_server server("timeout 10000\nexpect-prefix _Vexor DFLT\nsend bye\\n\nreset\n");
+    xirr_game_link link;
+    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    collecting_sink sink;
+    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::lost_message);
+    EXPECT_EQ(server.finish(5000), 0) << server.log();
+}
+
+TEST_F(LinkConnection, UntrustedOrMisnamedCertificateIsRefused) {
+    struct row {
+        const char* why;
+        std::vector<std::string> server_options;
+        const char* host;
+        bool accepted;
+    };
+    const row rows[] = {
+        {"own CA, name", {}, "localhost", true},
+        {"own CA, address", {}, "127.0.0.1", true},
+        {"unknown CA", {"--other-ca"}, "localhost", false},
+        {"other host name", {"--cert-host", "wrong.example"}, "localhost", false},
+        {"name only, reached by address", {"--cert-host", "localhost"}, "127.0.0.1", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        scripted_server server("timeout 10000\nexpect-prefix _Vexor \n", r.server_options);
+        xirr_game_link link;
+        const char* result = link.connect(settings(server, r.host));
+        if (r.accepted) {
+            EXPECT_EQ(result, nullptr);
+            collecting_sink sink;
+            link.service(sink);
+            link.service(sink);
+            EXPECT_EQ(server.finish(10000), 0) << server.log();
+            link.close();
+        } else {
+            EXPECT_STREQ(result, xirr_game_link::connect_failed_message);
+            EXPECT_FALSE(link.is_connected());
+            EXPECT_EQ(link.outgoing_count(), 0); // nothing was ever meant for that peer
+            EXPECT_NE(server.finish(10000), 0);
+        }
+    }
+}
+
+TEST_F(LinkConnection, BackedUpWritesKeepTheirOrder) {
+    // The server does not read for a while and has a small window, so the
+    // outgoing buffer backs up and later writes resume where they stopped.
+    const int lines = 30000;
+    auto line_text = [](int i) {
+        return "line " + std::to_string(i) + " " + std::string(180, (char)('a' + i % 26));
+    };
+    std::string script = "timeout 60000\nexpect-prefix _Vexor \nsleep 1500\n";
+    for (int i = 0; i < lines; ++i)
+        script += "expect " + line_text(i) + "\n";
+    script += "close\n";
+    scripted_server server(script, {"--rcvbuf", "4096"});
+    xirr_game_link link;
+    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    collecting_sink sink;
+    int next = 0, backed_up_ticks = 0;
+    const char* ended = nullptr;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        while (next < lines) {
+            std::string text = line_text(next);
+            if (link.outgoing_count() + (int)text.size() + 1 > xirr_game_link::outgoing_size) break;
+            link.send_line(text.c_str());
+            ++next;
+        }
+        ended = link.service(sink);
+        if (link.outgoing_count() > 0 && link.was_connected()) ++backed_up_ticks;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_STREQ(ended, xirr_game_link::closed_message);
+    EXPECT_EQ(next, lines);
+    EXPECT_GT(backed_up_ticks, 0);
+    EXPECT_EQ(server.finish(10000), 0) << server.log().substr(0, 2000);
+}
+
+// A loopback port whose accept queue is full: connects to it are never answered.
+struct unanswering_port {
+    int listener = -1, filler = -1, port = 0;
+    unanswering_port() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, (sockaddr*)&a, sizeof a);
+        listen(listener, 0);
+        socklen_t size = sizeof a;
+        getsockname(listener, (sockaddr*)&a, &size);
+        port = ntohs(a.sin_port);
+        filler = socket(AF_INET, SOCK_STREAM, 0);
+        connect(filler, (sockaddr*)&a, sizeof a);
+    }
+    ~unanswering_port() {
+        close(filler);
+        close(listener);
+    }
+};
+
+// A loopback port that completes TCP but never says a word of TLS.
+struct silent_port {
+    int listener = -1, port = 0;
+    silent_port() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, (sockaddr*)&a, sizeof a);
+        listen(listener, 4);
+        socklen_t size = sizeof a;
+        getsockname(listener, (sockaddr*)&a, &size);
+        port = ntohs(a.sin_port);
+    }
+    ~silent_port() { close(listener); }
+};
+
+TEST_F(LinkConnection, SilentPeersGiveUpAfterFiveSeconds) {
+    unanswering_port never;
+    silent_port silent;
+    for (int port : {never.port, silent.port}) {
+        SCOPED_TRACE(port == never.port ? "TCP never answers" : "TLS never answers");
+        xirr_game_link link;
+        xirr_link_settings s;
+        s.host = "localhost";
+        s.port = port;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_STREQ(link.connect(s), xirr_game_link::connect_failed_message);
+        auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(link.connection().error(), -41);
+        // The bound, not a speed: it neither gives up early nor hangs on.
+        EXPECT_GE(waited, std::chrono::milliseconds(4900));
+        EXPECT_LT(waited, std::chrono::seconds(30));
+    }
+}
+
+} // namespace
