@@ -1,0 +1,342 @@
+#include "input/line_edit.h"
+
+#include "config/vx_config.h"
+#include "foundation/clipboard.h"
+
+#include <algorithm>
+
+input_host& no_input_host() {
+    static null_input_host host;
+    return host;
+}
+
+xirr_line_edit::xirr_line_edit(wxWindow* parent, const wxString& name, input_host* host)
+    : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                 wxTE_MULTILINE | wxBORDER_NONE | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL | wxTE_RICH2,
+                 wxDefaultValidator, name),
+      host_(host ? host : &no_input_host()) {
+    Bind(wxEVT_KEY_DOWN, &xirr_line_edit::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &xirr_line_edit::OnKeyUp, this);
+    Bind(wxEVT_MOUSEWHEEL, &xirr_line_edit::OnMouseWheel, this);
+    Bind(wxEVT_TEXT_PASTE, &xirr_line_edit::OnPaste, this);
+    apply_colors();
+}
+
+void xirr_line_edit::set_host(input_host* host) {
+    host_ = host ? host : &no_input_host();
+}
+
+std::string xirr_line_edit::to_bytes(const wxString& text) {
+    std::string out;
+    out.reserve(text.length());
+    for (wxUniChar c : text) {
+        unsigned long v = c.GetValue();
+        out.push_back(v < 256 ? static_cast<char>(v) : '?');
+    }
+    return out;
+}
+
+wxString xirr_line_edit::from_bytes(const std::string& bytes) {
+    wxString out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        out.append(1, wxUniChar(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string xirr_line_edit::line_text() const {
+    return to_bytes(GetValue());
+}
+
+void xirr_line_edit::apply_colors() {
+    // Password mode paints the text in the background colour: typed text is invisible.
+    const wxColour background = *wxBLACK;
+    const wxColour text = password_mode_ ? *wxBLACK : *wxWHITE;
+    SetBackgroundColour(background);
+    SetForegroundColour(text);
+    wxTextAttr style(text, background, GetFont());
+    SetDefaultStyle(style);
+    long last = GetLastPosition();
+    if (last > 0) SetStyle(0, last, style);
+}
+
+void xirr_line_edit::set_font(const wxFont& font) {
+    SetFont(font);
+    apply_colors();
+}
+
+void xirr_line_edit::set_password_mode() {
+    password_mode_ = 1;
+    apply_colors();
+}
+
+void xirr_line_edit::set_normal_mode() {
+    password_mode_ = 0;
+    apply_colors();
+}
+
+void xirr_line_edit::clear_line() {
+    Clear();
+}
+
+void xirr_line_edit::show_history() {
+    host_->begin_client_message();
+    host_->print(history_.listing().c_str());
+}
+
+void xirr_line_edit::submit_line() {
+    if (!host_->main_display_is_live()) host_->unlock_main_display();
+    std::string text = line_text();
+    std::string sent = text.substr(0, send_limit);
+    if (host_->is_logged_in() && VxConfig::instance().get_cmd_pushthrough())
+        SetSelection(-1, -1);
+    else
+        clear_line();
+    if (!text.empty()) history_.history_store(text, password_mode_);
+    host_->send_command(sent.c_str(), 1);
+    apply_colors();
+}
+
+void xirr_line_edit::walk_history(bool up) {
+    line_state line{line_text(), GetInsertionPoint()};
+    std::string before = line.text;
+    bool changed = up ? history_.history_up(line) : history_.history_down(line);
+    if (!changed) return;
+    if (line.text != before) {
+        ChangeValue(from_bytes(line.text));
+        apply_colors();
+    }
+    SetInsertionPoint(line.cursor);
+}
+
+void xirr_line_edit::history_up() {
+    walk_history(true);
+}
+void xirr_line_edit::history_down() {
+    walk_history(false);
+}
+
+void xirr_line_edit::manual_clipboard_paste() {
+    std::string text;
+    if (!get_clipboard_data(&text)) return;
+    wxString pasted = from_bytes(text);
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    if (from != to)
+        Replace(from, to, pasted);
+    else
+        WriteText(pasted);
+}
+
+void xirr_line_edit::OnPaste(wxClipboardTextEvent&) {
+    manual_clipboard_paste();
+}
+
+void xirr_line_edit::OnKeyUp(wxKeyEvent& event) {
+    keys_.key_up();
+    event.Skip();
+}
+
+void xirr_line_edit::OnMouseWheel(wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+        event.Skip();
+        return;
+    }
+    int step = wheel_.add(event.GetWheelRotation(), event.GetWheelDelta());
+    if (step > 0) {
+        host_->lock_main_display();
+        host_->main_scroll_up(3);
+    } else if (step < 0) {
+        host_->lock_main_display();
+        host_->main_scroll_down(3);
+    }
+}
+
+void xirr_line_edit::OnKeyDown(wxKeyEvent& event) {
+    VxConfig& config = VxConfig::instance();
+    key_context context;
+    context.keypad_walking = config.get_keypad_walking() != 0;
+    context.cmd_pushthrough = config.get_cmd_pushthrough() != 0;
+    context.logged_in = host_->is_logged_in();
+    GetSelection(&context.selection_start, &context.selection_end);
+    context.cursor = GetInsertionPoint();
+    context.length = GetLastPosition();
+
+    key_input key;
+    key.code = event.GetKeyCode();
+    key.control = event.ControlDown();
+    key.shift = event.ShiftDown();
+    key.alt = event.AltDown();
+    key.meta = event.MetaDown();
+    run(keys_.key_down(key, context), event);
+}
+
+void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
+    using kind = key_action_kind;
+    VxConfig& config = VxConfig::instance();
+    switch (action.kind) {
+    case kind::pass:
+        event.Skip();
+        return;
+    case kind::swallow:
+        return;
+    case kind::walk:
+        if (!host_->main_display_is_live()) host_->unlock_main_display();
+        host_->send_command(action.text.c_str(), 1);
+        return;
+    case kind::deselect_to_start:
+        SetSelection(0, 0);
+        SetInsertionPoint(0);
+        return;
+    case kind::deselect_recall: {
+        long end = GetLastPosition();
+        SetSelection(end, end);
+        SetInsertionPointEnd();
+        // The line holds the command just sent, already in slot 2: skip it.
+        history_up();
+        history_up();
+        return;
+    }
+    case kind::font_bigger:
+        host_->change_text_font_size(1);
+        return;
+    case kind::font_smaller:
+        host_->change_text_font_size(-1);
+        return;
+    case kind::channel_taller:
+        config.set_channel_window_height(std::min(80, config.get_channel_window_height() + 5));
+        return;
+    case kind::channel_shorter:
+        config.set_channel_window_height(std::max(10, config.get_channel_window_height() - 5));
+        return;
+    case kind::toggle_popup:
+        host_->toggle_popup_button(action.number);
+        return;
+    case kind::toggle_automap:
+        host_->toggle_automap();
+        return;
+    case kind::toggle_setting:
+        switch (action.setting) {
+        case toggled_setting::group_status_display:
+            config.set_group_status_display(config.get_group_status_display() ? 0 : 1);
+            break;
+        case toggled_setting::hpbar_enable:
+            config.set_hpbar_enable(!config.get_hpbar_enable());
+            break;
+        case toggled_setting::enemy_hpbar_enable:
+            config.set_enemy_hpbar_enable(!config.get_enemy_hpbar_enable());
+            break;
+        case toggled_setting::exp_display:
+            config.set_exp_display(!config.get_exp_display());
+            break;
+        case toggled_setting::fkey_button_display:
+            config.set_fkey_button_display(!config.get_fkey_button_display());
+            break;
+        case toggled_setting::popup_display:
+            config.set_popup_display(!config.get_popup_display());
+            break;
+        case toggled_setting::mw_scrollbar_enable:
+            config.set_mw_scrollbar_enable(!config.get_mw_scrollbar_enable());
+            break;
+        case toggled_setting::none:
+            break;
+        }
+        return;
+    case kind::copy_or_break: {
+        long from = 0, to = 0;
+        GetSelection(&from, &to);
+        if (from != to) {
+            std::string selected = to_bytes(GetRange(from, to));
+            set_clipboard_data(selected.c_str());
+            long cursor = GetInsertionPoint();
+            SetSelection(cursor, cursor);
+            return;
+        }
+        clear_line();
+        if (host_->main_display_has_selection()) {
+            host_->clear_main_selection();
+        } else {
+            host_->send_line("\x03");
+            host_->unlock_main_display();
+        }
+        return;
+    }
+    case kind::break_line:
+        clear_line();
+        host_->send_line("\x03");
+        host_->unlock_main_display();
+        return;
+    case kind::kill_line:
+        clear_line();
+        return;
+    case kind::unlock_q: {
+        bool was_live = host_->main_display_is_live();
+        host_->unlock_main_display();
+        if (was_live) host_->unlock_channel_display();
+        return;
+    }
+    case kind::lock_main:
+        host_->lock_main_display();
+        return;
+    case kind::paste:
+        manual_clipboard_paste();
+        return;
+    case kind::automap_smaller:
+        host_->change_automap_size(-1);
+        return;
+    case kind::automap_larger:
+        host_->change_automap_size(1);
+        return;
+    case kind::input_shorter:
+        config.set_input_height(std::max(24, config.get_input_height() - 12));
+        return;
+    case kind::input_taller:
+        config.set_input_height(config.get_input_height() + 12);
+        return;
+    case kind::abort_line:
+        clear_line();
+        host_->send_line("\x1A");
+        host_->unlock_main_display();
+        return;
+    case kind::submit:
+        submit_line();
+        return;
+    case kind::escape:
+        if (!host_->main_display_is_live()) {
+            host_->unlock_main_display();
+        } else if (!host_->channel_display_is_live()) {
+            host_->unlock_channel_display();
+        } else {
+            clear_line();
+            host_->clear_main_selection();
+            host_->clear_channel_selection();
+        }
+        return;
+    case kind::history_up:
+        history_up();
+        return;
+    case kind::history_down:
+        history_down();
+        return;
+    case kind::page_up:
+        host_->lock_main_display();
+        host_->main_page_up();
+        return;
+    case kind::page_down_lock:
+        host_->lock_main_display();
+        host_->main_page_down();
+        return;
+    case kind::page_down:
+        host_->main_page_down();
+        return;
+    case kind::function_key:
+        host_->send_command(action.text.c_str(), 0);
+        host_->unlock_main_display();
+        return;
+    case kind::other_key:
+        if (!host_->main_display_is_live() && !config.get_locking_scrollback_enable())
+            host_->unlock_main_display();
+        event.Skip();
+        return;
+    }
+}
