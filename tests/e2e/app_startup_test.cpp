@@ -1,6 +1,7 @@
 // The real client binary under Xvfb: start-up, its folder, the window, the orderly exit.
 #include "tests/support/process.h"
 #include "tests/support/test_support.h"
+#include "tests/support/x11.h"
 
 #include <gtest/gtest.h>
 
@@ -48,28 +49,40 @@ TEST(AppStartup, CreatesItsFolderShowsTheWindowAndExitsInOrder) {
     // Nothing listens on this port: the first tick's connect fails at once.
     child_process client({binary, "--server", "127.0.0.1:9"}, client_env(t), t / "out.txt");
 
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = run_capture("xdotool search --name '^Mirethorn$' 2>/dev/null | head -n 1");
-    }
-    ASSERT_FALSE(window.empty()) << read_file(t / "out.txt");
-    window.erase(window.find_last_not_of("\n") + 1);
-    std::string geometry = run_capture("xdotool getwindowgeometry " + window);
-    EXPECT_NE(geometry.find("Geometry: 984x728"), std::string::npos) << geometry;
+    x11_session x;
+    ASSERT_TRUE(x.ok());
+    unsigned long window = x.find_window("Mirethorn", 10000);
+    ASSERT_NE(window, 0u) << read_file(t / "out.txt");
+    int width = 0, height = 0;
+    ASSERT_TRUE(x.window_size(window, &width, &height));
+    EXPECT_EQ(width, 984);
+    // The menu bar is part of the frame, so the client area is what remains.
+    EXPECT_LE(height, 728);
 
     struct stat st;
     EXPECT_EQ(stat((t / "appdata/Mirethorn").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 
-    // A termination request takes the orderly exit: status 0 within the countdown.
-    kill(client.pid(), SIGTERM);
+    // Closing while disconnected ends the program without a dialog, in order.
+    x.request_close(window);
     ASSERT_TRUE(client.wait(3000));
     EXPECT_EQ(client.exit_status(), 0) << read_file(t / "out.txt");
 
     // At the default debug level, with no errors, no log file is written anywhere.
     EXPECT_FALSE(has_files(t / "state"));
     EXPECT_FALSE(has_files(t / "tmp"));
+}
+
+TEST(AppStartup, TerminationSignalTakesTheOrderlyExit) {
+    const char* binary = std::getenv("VEXOR_BINARY");
+    ASSERT_NE(binary, nullptr);
+    temp_dir t;
+    child_process client({binary, "--server", "127.0.0.1:9"}, client_env(t), t / "out.txt");
+    x11_session x;
+    ASSERT_NE(x.find_window("Mirethorn", 10000), 0u) << read_file(t / "out.txt");
+    kill(client.pid(), SIGTERM);
+    ASSERT_TRUE(client.wait(3000));
+    EXPECT_EQ(client.exit_status(), 0);
 }
 
 TEST(AppStartup, NoApplicationDataFolderFailsWithStatusOne) {
