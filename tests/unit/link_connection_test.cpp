@@ -25,13 +25,25 @@ extern char** environ;
 
 namespace {
 
+// VEXOR_DEMO_SERVER, or the server built beside this test binary.
+std::string demo_server_binary() {
+    const char* named = std::getenv("VEXOR_DEMO_SERVER");
+    if (named && *named) return named;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "vexor-demo-server";
+    std::string path(self, n);
+    return path.substr(0, path.rfind('/')) + "/../tools/vexor-demo-server";
+}
+
 // The demo server running one script in its own folder.
 class scripted_server {
   public:
     scripted_server(const std::string& script, const std::vector<std::string>& extra = {}) {
-        const char* binary = std::getenv("VEXOR_DEMO_SERVER");
-        if (!binary || !*binary || access(binary, X_OK) != 0) {
-            ADD_FAILURE() << "VEXOR_DEMO_SERVER does not name the built vexor-demo-server";
+        const std::string binary_path = demo_server_binary();
+        const char* binary = binary_path.c_str();
+        if (access(binary, X_OK) != 0) {
+            ADD_FAILURE() << "vexor-demo-server not built (looked for " << binary_path << ")";
             return;
         }
         write_file(dir_ / "script", script);
