@@ -1,0 +1,686 @@
+// The system configuration: the system file, the client identifier, the registry
+// store with its one-time legacy import, the audio switch and the platform settings.
+#include "config/vx_config.h"
+
+#include "foundation/directories.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "foundation/text.h"
+#include "foundation/xml.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <wx/config.h>
+#include <wx/log.h>
+
+namespace {
+
+const char* const registry_application = "Mirethorn";
+
+std::string key_of(const char* prefix, const char* name) {
+    return prefix ? std::string(prefix) + "_" + name : std::string(name);
+}
+
+bool read_delete_text(wxConfigBase& store, const char* prefix, const char* name, std::string* out) {
+    wxString key = wxString::FromUTF8(key_of(prefix, name));
+    wxString value;
+    if (!store.Read(key, &value)) return false;
+    *out = std::string(value.utf8_str());
+    store.DeleteEntry(key, false);
+    return true;
+}
+
+bool read_delete_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
+    if (!config_read_int(store, prefix, name, out)) return false;
+    store.DeleteEntry(wxString::FromUTF8(key_of(prefix, name)), false);
+    return true;
+}
+
+// The store as the client opens it: per-user file, machine-wide file consulted.
+std::unique_ptr<wxConfig> open_store() {
+    auto store = std::make_unique<wxConfig>(registry_application, wxEmptyString, wxEmptyString,
+                                            wxEmptyString,
+                                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    // Values are names and identifiers: "$HOME" in one must stay literal.
+    store->SetExpandEnvVars(false);
+    return store;
+}
+
+std::string config_file_path(const char* file_name) {
+    const char* dir = xirr_client_config_directory();
+    return dir ? std::string(dir) + "/" + file_name : std::string();
+}
+
+bool is_host_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- registry store
+
+bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
+    if (!name) {
+        if (xirr_debug_level >= 1) xirr_client_log("Error in config_read_int(), NULL name?");
+        return false;
+    }
+    wxString text;
+    if (!store.Read(wxString::FromUTF8(key_of(prefix, name)), &text)) return false;
+    long value = 0;
+    if (!text.ToLong(&value, 10) || value < INT_MIN || value > INT_MAX) return false;
+    if (out) *out = static_cast<int>(value);
+    return true;
+}
+
+void config_write_int(wxConfigBase& store, const char* prefix, const char* name, int value) {
+    if (!prefix) {
+        if (xirr_debug_level >= 1) xirr_client_log("Error in config_write_int(), NULL prefix?");
+        return;
+    }
+    if (!name) {
+        if (xirr_debug_level >= 1) xirr_client_log("Error in config_write_int(), NULL name?");
+        return;
+    }
+    store.Write(wxString::FromUTF8(key_of(prefix, name)), wxString::Format("%d", value));
+}
+
+void VxConfig::load_system_registry_config(wxConfigBase& store) {
+    if (xirr_debug_level >= 3) xirr_client_log("load_system_registry_config()\n");
+    wxString stored_uuid;
+    if (store.Read("uuid", &stored_uuid) && !stored_uuid.empty()) {
+        std::string text(stored_uuid.utf8_str());
+        if (text.size() > 32) text.resize(32);
+        safe_strcpy(uuid_, text.c_str(), sizeof uuid_);
+        if (xirr_debug_level >= 3)
+            xirr_client_log("load_system_registry_config() - loaded uuid '%s'.\n", uuid_);
+        config_read_int(store, "main", "uuid_create_time", &uuid_create_time_);
+    } else {
+        create_default_uuid();
+    }
+    long version = 0;
+    store.Read("registry_version", &version, 0L);
+    if (version == 1) return;
+
+    if (xirr_debug_level >= 3)
+        xirr_client_log("load_system_registry_config() - deleting and rewriting config with old "
+                        "version.\n");
+    std::string current_profile;
+    bool found = read_delete_text(store, "main", "curr_config", &current_profile);
+    if (!found) found = read_delete_text(store, nullptr, "curr_config", &current_profile);
+    read_delete_int(store, "main", "last_voting_time", &last_voting_time_);
+    read_delete_int(store, "main", "last_voting_reminder_time", &last_voting_reminder_time_);
+    read_delete_int(store, "main", "voting_reminders", &voting_reminders_);
+    if (found) import_legacy_profile(store, 1);
+
+    store.DeleteAll();
+    write_system_registry_config(store);
+}
+
+void VxConfig::write_system_registry_config(wxConfigBase& store) {
+    store.Write("uuid", wxString::FromUTF8(uuid_));
+    config_write_int(store, "main", "uuid_create_time", uuid_create_time_);
+    store.Write("registry_version", 1L);
+    store.Flush();
+}
+
+void VxConfig::import_legacy_profile(wxConfigBase& store, int number) {
+    char prefix[16];
+    snprintf(prefix, sizeof prefix, "pf%03d", number);
+    std::string name;
+    if (!read_delete_text(store, prefix, "name", &name) || name.empty()) return;
+    if (xirr_debug_level >= 2)
+        xirr_client_log("Loading and deleting old style system config %d '%s'.\n", number,
+                        name.c_str());
+    xirr_char_config record = default_record();
+    record.name = name;
+    std::string font;
+    if (read_delete_text(store, prefix, "font", &font) && !font.empty()) record.font = font;
+    static const struct {
+        const char* key;
+        int xirr_char_config::*field;
+    } imported[] = {
+        {"font_size", &xirr_char_config::font_size},
+        {"keypad_walking", &xirr_char_config::keypad_walking},
+        {"url_hotlinking", &xirr_char_config::url_hotlinking},
+        {"local_echo", &xirr_char_config::local_echo},
+        {"cmd_pushthrough", &xirr_char_config::cmd_pushthrough},
+        {"button_display", &xirr_char_config::hint_button_enable},
+        {"fkey_button_display", &xirr_char_config::fkey_button_display},
+        {"button_tooltips", &xirr_char_config::button_tooltips},
+        {"hp_display", &xirr_char_config::hp_display},
+        {"enemy_hp_display", &xirr_char_config::enemy_hp_display},
+        {"group_status_display", &xirr_char_config::group_status_display},
+        {"popup_display", &xirr_char_config::popup_display},
+        {"mw_scrollbar_enable", &xirr_char_config::mw_scrollbar_enable},
+        {"current_theme", &xirr_char_config::current_theme},
+        {"automap_docked", &xirr_char_config::automap_docked},
+        {"automap_display", &xirr_char_config::automap_display},
+        {"automap_size", &xirr_char_config::automap_size},
+        {"input_height", &xirr_char_config::input_height},
+    };
+    for (const auto& i : imported)
+        read_delete_int(store, prefix, i.key, &(record.*i.field));
+    static const char* const dropped[] = {"mini_hp_display", "use_new_layout",
+                                          "bright_color_display", "zmud_color_display",
+                                          "gmud_color_display"};
+    for (const char* key : dropped) {
+        int ignored = 0;
+        read_delete_int(store, prefix, key, &ignored);
+    }
+    apply_config_load_checks(record);
+    add(record);
+}
+
+// ---------------------------------------------------------------- identifier
+
+void VxConfig::create_default_uuid() {
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 0; i < 32; i++)
+        uuid_[i] = hex[xirr_global_random().draw() & 0xF];
+    memcpy(uuid_, "DFLT", 4);
+    uuid_[32] = 0;
+    if (xirr_debug_level >= 3)
+        xirr_client_log("create_default_uuid() - created default uuid '%s'.\n", uuid_);
+}
+
+void VxConfig::set_uuid(const char* text) {
+    if (!text || !*text) {
+        if (xirr_debug_level >= 1) xirr_client_log("Error in set_uuid(), null string?\n");
+        create_default_uuid();
+        return;
+    }
+    safe_strcpy(uuid_, text, sizeof uuid_);
+    if (xirr_debug_level >= 3) xirr_client_log("Changed uuid to '%s'.\n", uuid_);
+    int now = static_cast<int>(time(nullptr));
+    uuid_create_time_ = now;
+    last_voting_reminder_time_ = now;
+    last_voting_time_ = now;
+    save_system_config();
+}
+
+// ---------------------------------------------------------------- load and save
+
+void VxConfig::load_system_config() {
+    if (xirr_debug_level >= 3)
+        xirr_client_log("load_system_config() - using registry config 'Mirethorn'\n");
+    {
+        wxLogNull quiet; // a damaged store must not raise a dialog
+        auto store = open_store();
+        if (!store) {
+            if (xirr_debug_level >= 1)
+                xirr_client_log("load_system_config() - abject failure, unable to open wxConfig "
+                                "for 'Mirethorn'\n");
+        } else {
+            load_system_registry_config(*store);
+        }
+    }
+    load_system_config_file();
+    if (xirr_debug_level >= 3) {
+        xirr_client_log("load_system_config() - finished\n");
+        xirr_client_log("\n");
+    }
+    if (xirr_client_config_directory()) remove(config_file_path("bootname.txt").c_str());
+}
+
+void VxConfig::save_system_config() {
+    {
+        wxLogNull quiet;
+        auto store = open_store();
+        if (!store) {
+            if (xirr_debug_level >= 1)
+                xirr_client_log("save_system_config() - abject failure, unable to open wxConfig "
+                                "for 'Mirethorn'\n");
+        } else {
+            write_system_registry_config(*store);
+        }
+    }
+    save_system_config_file();
+}
+
+bool VxConfig::read_system_config_list(xirr_xml_reader& reader, std::string* current_name) {
+    char tag[10000];
+    char text[1000];
+    while (reader.read_tag(tag, sizeof tag)) {
+        if (match_word(tag, "curr_config")) {
+            if (reader.read_data(text, sizeof text)) *current_name = text;
+        } else if (match_word(tag, "system_audio_enable")) {
+            reader.read_data(&system_audio_enable_);
+        } else if (match_word(tag, "last_voting_time")) {
+            reader.read_data(&last_voting_time_);
+        } else if (match_word(tag, "last_voting_reminder_time")) {
+            reader.read_data(&last_voting_reminder_time_);
+        } else if (match_word(tag, "voting_reminders")) {
+            reader.read_data(&voting_reminders_);
+        } else if (match_word(tag, "single_config")) {
+            load_xml_single_system_config(reader, nullptr);
+        } else if (match_word(tag, "bootloader_version")) {
+            reader.read_data(text, sizeof text);
+        } else if (match_word(tag, "autoupdate_executable1_state") ||
+                   match_word(tag, "autoupdate_executable2_state")) {
+            int ignored = 0;
+            reader.read_data(&ignored);
+        } else if (match_word(tag, "server_host")) {
+            if (reader.read_data(text, sizeof text) && !set_server(text) && xirr_debug_level >= 1)
+                xirr_client_log("Warning in VxConfig::load_system_config_file(), bad server_host "
+                                "'%s' ignored.\n",
+                                text);
+        } else if (match_word(tag, "server_port")) {
+            int port = 0;
+            if (reader.read_data(&port)) {
+                if (port >= 1 && port <= 65535)
+                    server_.port = port;
+                else if (xirr_debug_level >= 1)
+                    xirr_client_log("Warning in VxConfig::load_system_config_file(), bad "
+                                    "server_port %d ignored.\n",
+                                    port);
+            }
+        } else if (match_word(tag, "web_host")) {
+            if (reader.read_data(text, sizeof text) && !set_web_host(text) && xirr_debug_level >= 1)
+                xirr_client_log("Warning in VxConfig::load_system_config_file(), bad web_host '%s' "
+                                "ignored.\n",
+                                text);
+        } else if (match_word(tag, "game_host")) {
+            if (reader.read_data(text, sizeof text) && !set_game_host(text) &&
+                xirr_debug_level >= 1)
+                xirr_client_log("Warning in VxConfig::load_system_config_file(), bad game_host "
+                                "'%s' ignored.\n",
+                                text);
+        } else if (match_word(tag, "tls_ca_file")) {
+            if (reader.read_data(text, sizeof text)) set_tls_ca_file(text);
+        } else {
+            bool matched = false;
+            for (int i = 0; i < vote_menu_count && !matched; i++) {
+                char name_tag[32];
+                char url_tag[32];
+                snprintf(name_tag, sizeof name_tag, "vote_menu%d_name", i);
+                snprintf(url_tag, sizeof url_tag, "vote_menu%d_url", i);
+                bool is_name = match_word(tag, name_tag) != 0;
+                if (is_name || match_word(tag, url_tag)) {
+                    matched = true;
+                    if (reader.read_data(text, sizeof text))
+                        (is_name ? vote_menu_[i].name : vote_menu_[i].url) =
+                            std::make_unique<std::string>(text);
+                }
+            }
+            if (!matched) reader.skip_data();
+        }
+    }
+    return true;
+}
+
+void VxConfig::load_system_config_file() {
+    if (!xirr_client_config_directory()) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Unable to load system config - no config file directory.\n");
+        return;
+    }
+    remove(config_file_path("sound_version.cfg").c_str());
+    std::string path = config_file_path("mirethorn.cfg");
+    if (xirr_debug_level >= 3)
+        xirr_client_log("load_system_config_file() - using core config file name '%s'.\n",
+                        path.c_str());
+    std::string current_name;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        // A first start has no file yet: that is no error, so it does not
+        // create a log at the default level. A file that exists but cannot
+        // be read is one.
+        int level = errno == ENOENT ? 2 : 1;
+        if (xirr_debug_level >= level)
+            xirr_client_log("Unable to load system config - cannot open config file '%s'.\n",
+                            path.c_str());
+    } else {
+        static char line[10000];
+        line[0] = 0;
+        fget_line(file, line, sizeof line);
+        if (!xirr_xml_reader::check_xml_header_string(line)) {
+            if (xirr_debug_level >= 1)
+                xirr_client_log(
+                    "Warning in load_system_config_file() - bad XML header, bailing.\n");
+        } else {
+            xirr_xml_file_reader reader(file);
+            char tag[10000];
+            while (reader.read_tag(tag, sizeof tag)) {
+                if (match_word(tag, "system_config_list")) {
+                    read_system_config_list(reader, &current_name);
+                } else {
+                    if (xirr_debug_level >= 1)
+                        xirr_client_log("VxConfig::load_system_config_file() got unknown tag "
+                                        "'%s'\n",
+                                        tag);
+                    reader.skip_data();
+                }
+            }
+        }
+        fclose(file);
+    }
+    if (!uuid_[0]) {
+        create_default_uuid();
+        if (xirr_debug_level >= 3)
+            xirr_client_log("load_system_config_file() - created default uuid '%s'.\n", uuid_);
+    }
+    setup_default_config(current_name.c_str());
+    apply_font();
+}
+
+void VxConfig::setup_default_config(const char* name) {
+    if (!name || !*name) {
+        if (xirr_debug_level >= 3)
+            xirr_client_log("VxConfig::setup_default_config() - no previous config specified, "
+                            "using default.\n");
+        current_ = add(default_record());
+        return;
+    }
+    if (xirr_debug_level >= 3)
+        xirr_client_log("VxConfig::setup_default_config() - trying to use previous config '%s'.\n",
+                        name);
+    current_ = get_or_load(name);
+    if (!current_) {
+        if (xirr_debug_level >= 3)
+            xirr_client_log("VxConfig::setup_default_config() - unable to load or find previous "
+                            "config, using default.\n");
+        current_ = add(default_record());
+    }
+}
+
+std::string VxConfig::system_file_text() {
+    xirr_xml_string_writer w;
+    w.write_xml_header();
+    w.write_tag("system_config_list", true);
+    if (current_ && !current_->name.empty())
+        w.write_string_tag("curr_config", current_->name.c_str());
+    w.write_int_tag("system_audio_enable", system_audio_enable_);
+    w.write_int_tag("last_voting_time", last_voting_time_);
+    w.write_int_tag("last_voting_reminder_time", last_voting_reminder_time_);
+    w.write_int_tag("voting_reminders", voting_reminders_);
+    for (int i = 0; i < vote_menu_count; i++) {
+        if (!vote_menu_[i].name) continue;
+        char tag[32];
+        snprintf(tag, sizeof tag, "vote_menu%d_name", i);
+        w.write_string_tag(tag, vote_menu_[i].name->c_str());
+        snprintf(tag, sizeof tag, "vote_menu%d_url", i);
+        w.write_string_tag(tag, vote_menu_[i].url ? vote_menu_[i].url->c_str() : nullptr);
+    }
+    // The platform settings are written only when they differ from their defaults, so a
+    // file with the defaults keeps exactly the classic layout.
+    if (server_.host != "localhost") w.write_string_tag("server_host", server_.host.c_str());
+    if (server_.port != 3102) w.write_int_tag("server_port", server_.port);
+    if (web_.host != "localhost" || web_.port != 80) {
+        std::string value = web_.host;
+        if (web_.port != 80) value += ":" + std::to_string(web_.port);
+        w.write_string_tag("web_host", value.c_str());
+    }
+    if (game_host_ != "localhost") w.write_string_tag("game_host", game_host_.c_str());
+    if (!tls_ca_file_.empty()) w.write_string_tag("tls_ca_file", tls_ca_file_.c_str());
+    for (const auto& r : records_)
+        if (!r->name.empty()) save_character_config(*r);
+    w.end_tag("system_config_list", true);
+    w.write_newline();
+    return w.text();
+}
+
+void VxConfig::save_system_config_file() {
+    if (!xirr_client_config_directory()) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Unable to save system config - no config file directory.\n");
+        return;
+    }
+    std::string path = config_file_path("mirethorn.cfg");
+    std::string text = system_file_text();
+    switch (replace_file_contents(path, text)) {
+    case replace_done:
+        break;
+    case replace_open_failed:
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Unable to save system config - cannot open config file '%s'.\n",
+                            path.c_str());
+        break;
+    case replace_write_failed:
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Error in VxConfig::save_system_config_file(), unable to write to "
+                            "system config file '%s'.\n",
+                            path.c_str());
+        break;
+    }
+    fflush(nullptr);
+}
+
+// ---------------------------------------------------------------- audio and voting
+
+void VxConfig::SetSystemAudio(int flag) {
+    if (flag == system_audio_enable_) return;
+    system_audio_enable_ = flag;
+    notify_mark();
+    if (!flag) {
+        if (listener_) listener_->config_stop_audio();
+    } else if (listener_ && !listener_->config_start_audio()) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("VxConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
+        SetSystemAudio(0);
+    }
+    menu_check(config_menu::enable_sounds, system_audio_enable_);
+}
+
+void VxConfig::set_voting_reminders(int value) {
+    if (value == voting_reminders_) return;
+    voting_reminders_ = value;
+    notify_mark();
+}
+
+const char* VxConfig::get_vote_menu_name(int index) const {
+    if (index < 0 || index >= vote_menu_count || !vote_menu_[index].name) return nullptr;
+    return vote_menu_[index].name->c_str();
+}
+
+const char* VxConfig::get_vote_menu_url(int index) const {
+    if (index < 0 || index >= vote_menu_count || !vote_menu_[index].url) return nullptr;
+    return vote_menu_[index].url->c_str();
+}
+
+void VxConfig::set_vote_menu_entry(int index, const char* name, const char* url) {
+    if (index < 0 || index >= vote_menu_count) return;
+    vote_menu_[index].name = name ? std::make_unique<std::string>(name) : nullptr;
+    vote_menu_[index].url = url ? std::make_unique<std::string>(url) : nullptr;
+}
+
+// ---------------------------------------------------------------- platform settings
+
+bool VxConfig::parse_host_port(const char* text, std::string* host, int* port) {
+    if (!text) return false;
+    std::string value = text;
+    std::string host_part;
+    std::string port_part;
+    bool has_port = false;
+    if (!value.empty() && value[0] == '[') {
+        size_t close = value.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        host_part = value.substr(1, close - 1);
+        for (char c : host_part)
+            if (!isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+        if (close + 1 < value.size()) {
+            if (value[close + 1] != ':') return false;
+            port_part = value.substr(close + 2);
+            has_port = true;
+        }
+    } else {
+        size_t colon = value.find(':');
+        host_part = value.substr(0, colon);
+        if (colon != std::string::npos) {
+            port_part = value.substr(colon + 1);
+            has_port = true;
+        }
+        if (host_part.empty()) return false;
+        for (char c : host_part)
+            if (!is_host_character(c)) return false;
+    }
+    int port_value = 0;
+    if (has_port) {
+        if (port_part.empty() || port_part.size() > 5) return false;
+        for (char c : port_part)
+            if (c < '0' || c > '9') return false;
+        port_value = atoi(port_part.c_str());
+        if (port_value < 1 || port_value > 65535) return false;
+    }
+    if (host) *host = host_part;
+    if (has_port && port) *port = port_value;
+    return true;
+}
+
+std::string VxConfig::get_server_host() const {
+    return server_override_ ? server_override_->host : server_.host;
+}
+int VxConfig::get_server_port() const {
+    return server_override_ ? server_override_->port : server_.port;
+}
+std::string VxConfig::get_web_host() const {
+    return web_override_ ? web_override_->host : web_.host;
+}
+int VxConfig::get_web_port() const {
+    return web_override_ ? web_override_->port : web_.port;
+}
+std::string VxConfig::get_game_host() const {
+    return game_host_override_ ? *game_host_override_ : game_host_;
+}
+std::string VxConfig::get_tls_ca_file() const {
+    return tls_ca_file_override_ ? *tls_ca_file_override_ : tls_ca_file_;
+}
+
+bool VxConfig::set_server(const char* host_port) {
+    host_setting s = server_;
+    if (!parse_host_port(host_port, &s.host, &s.port)) return false;
+    server_ = s;
+    return true;
+}
+
+bool VxConfig::set_web_host(const char* host_port) {
+    host_setting s{std::string(), 80};
+    if (!parse_host_port(host_port, &s.host, &s.port)) return false;
+    web_ = s;
+    return true;
+}
+
+bool VxConfig::set_game_host(const char* host) {
+    std::string h;
+    int port = 0;
+    if (!host || strchr(host, ':') || !parse_host_port(host, &h, &port)) return false;
+    game_host_ = h;
+    return true;
+}
+
+void VxConfig::set_tls_ca_file(const char* path) {
+    tls_ca_file_ = path ? path : "";
+}
+
+bool VxConfig::override_server(const char* host_port) {
+    host_setting s{std::string(), get_server_port()};
+    if (!parse_host_port(host_port, &s.host, &s.port)) return false;
+    server_override_ = std::make_unique<host_setting>(s);
+    return true;
+}
+
+bool VxConfig::override_web_host(const char* host_port) {
+    host_setting s{std::string(), 80};
+    if (!parse_host_port(host_port, &s.host, &s.port)) return false;
+    web_override_ = std::make_unique<host_setting>(s);
+    return true;
+}
+
+bool VxConfig::override_game_host(const char* host) {
+    std::string h;
+    int port = 0;
+    if (!host || strchr(host, ':') || !parse_host_port(host, &h, &port)) return false;
+    game_host_override_ = std::make_unique<std::string>(h);
+    return true;
+}
+
+void VxConfig::override_tls_ca_file(const char* path) {
+    tls_ca_file_override_ = std::make_unique<std::string>(path ? path : "");
+}
+
+int VxConfig::take_command_line_option(int argc, const char* const* argv, int index) {
+    if (!argv || index < 0 || index >= argc || !argv[index]) return 0;
+    std::string option = argv[index];
+    size_t first = option.find_first_not_of(" \t");
+    size_t last = option.find_last_not_of(" \t");
+    option = first == std::string::npos ? std::string() : option.substr(first, last - first + 1);
+    static const char* const ours[] = {"--server", "--web-host", "--game-host", "--ca-file"};
+    int which = -1;
+    for (int i = 0; i < 4; i++)
+        if (option == ours[i]) which = i;
+    if (which < 0) return 0;
+    if (index + 1 >= argc || !argv[index + 1]) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Warning - command line option %s needs a value.\n", option.c_str());
+        return 1;
+    }
+    std::string value = argv[index + 1];
+    first = value.find_first_not_of(" \t");
+    last = value.find_last_not_of(" \t");
+    value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    bool ok = true;
+    switch (which) {
+    case 0:
+        ok = override_server(value.c_str());
+        break;
+    case 1:
+        ok = override_web_host(value.c_str());
+        break;
+    case 2:
+        ok = override_game_host(value.c_str());
+        break;
+    case 3:
+        override_tls_ca_file(value.c_str());
+        break;
+    }
+    if (xirr_debug_level >= (ok ? 2 : 1))
+        xirr_client_log(ok ? "DEBUG - Command line %s %s\n"
+                           : "Warning - command line %s '%s' is not a valid value, ignored.\n",
+                        option.c_str(), value.c_str());
+    return 2;
+}
+
+void VxConfig::reset_for_tests() {
+    records_.clear();
+    current_ = nullptr;
+    listener_ = nullptr;
+    plain_fonts_ = config_plain_font_host();
+    font_host_ = &plain_fonts_;
+    uuid_[0] = 0;
+    uuid_create_time_ = 0;
+    last_voting_time_ = 0;
+    last_voting_reminder_time_ = 0;
+    voting_reminders_ = 1;
+    for (auto& v : vote_menu_) {
+        v.name.reset();
+        v.url.reset();
+    }
+    system_audio_enable_ = 1;
+    server_ = {"localhost", 3102};
+    web_ = {"localhost", 80};
+    game_host_ = "localhost";
+    tls_ca_file_.clear();
+    server_override_.reset();
+    web_override_.reset();
+    game_host_override_.reset();
+    tls_ca_file_override_.reset();
+}
+
+// ---------------------------------------------------------------- plain entries
+
+void load_system_config() {
+    VxConfig::instance().load_system_config();
+}
+void save_system_config() {
+    VxConfig::instance().save_system_config();
+}
+void create_default_uuid() {
+    VxConfig::instance().create_default_uuid();
+}
+void set_uuid(const char* text) {
+    VxConfig::instance().set_uuid(text);
+}

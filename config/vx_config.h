@@ -1,0 +1,331 @@
+#pragma once
+// The configuration manager: per-character records (one current) with their files,
+// the system file, the client identifier and the registry store.
+#include "config/config_listener.h"
+#include "config/font_host.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+class xirr_xml_reader;
+class xirr_xml_writer;
+class wxConfigBase;
+
+// Where a popup window was last placed. Character sizes live in memory only.
+struct xirr_popup_placement {
+    char name[100] = {0};
+    int x = 48;
+    int y = 48;
+    int char_width = 0;
+    int char_height = 0;
+    int width = 0; // pixels; 0 means none saved
+    int height = 0;
+};
+
+// One character's settings. Texts are empty when absent; a record with an empty
+// name is the blank start-up record.
+struct xirr_char_config {
+    std::string name;
+    std::string font;
+    int font_size = 9;
+    std::string button_font;
+    int button_font_size = 6;
+    int keypad_walking = 1;
+    int url_hotlinking = 1;
+    int compact_mode = 0;
+    int local_echo = 1;
+    int cmd_separator = 1;
+    int cmd_pushthrough = 0;
+    int hint_button_enable = 1;
+    int direction_button_enable = 0;
+    int fkey_button_display = 0;
+    int button_tooltips = 0;
+    int status_bar = 1;
+    int sky_bar = 1;
+    int exp_display = 1;
+    int hpbar_enable = 1;
+    int hp_display = 0;
+    int enemy_hpbar_enable = 1;
+    int enemy_hp_display = 1;
+    int group_status_display = 1;
+    int group_status_inverted_bars = 1;
+    int popup_display = 1;
+    int locking_scrollback_enable = 0;
+    int mw_scrollbar_enable = 1;
+    int current_layout = 2;
+    int current_theme = 1;
+    int current_background_theme = 2;
+    int font_colors_setting = 0;
+    int theme_bg_setting = 3;
+    int automap_docked = 1;
+    int automap_display = 1;
+    int automap_size = 11;
+    int input_height = 48;
+    int channel_window_enable = 0;
+    int channel_window_height = 25;
+    int channel_window_dupe = 1;
+    int colorflash_enable = 1;
+    std::vector<xirr_popup_placement> popup_window_list;
+
+    bool operator==(const xirr_char_config& other) const;
+    bool operator!=(const xirr_char_config& other) const { return !(*this == other); }
+};
+
+// Replaces out-of-range values as a load does (never applied by the setters).
+void apply_config_load_checks(xirr_char_config& record);
+
+// A name is used as a file name only when it is a plain one: not empty, no path
+// separator, no drive colon, not "." or "..".
+bool is_plain_config_name(const char* name);
+
+// Writes the single_config element of a record (the whole per-character file).
+void write_single_config(xirr_xml_writer& writer, const xirr_char_config& record);
+
+// Writes text to path through a temporary file in the same folder renamed over it,
+// so an interrupted save leaves the previous file whole (the temporary file is removed
+// on failure).
+enum replace_result { replace_done, replace_open_failed, replace_write_failed };
+replace_result replace_file_contents(const std::string& path, const std::string& text);
+
+// Client identifier and voting data (installation-wide).
+constexpr int vote_menu_count = 16;
+
+class VxConfig {
+  public:
+    static VxConfig& instance();
+
+    VxConfig();
+    ~VxConfig();
+    VxConfig(const VxConfig&) = delete;
+    VxConfig& operator=(const VxConfig&) = delete;
+
+    // Wiring. Both may be null (headless use): then nothing is notified and fonts are
+    // tracked as plain descriptions.
+    void set_listener(config_listener* listener) { listener_ = listener; }
+    config_listener* listener() const { return listener_; }
+    void set_font_host(config_font_host* host);
+    config_font_host& font_host() const { return *font_host_; }
+
+    // ---- per-character records
+    xirr_char_config* get_or_load(const char* name);
+    xirr_char_config* add(const xirr_char_config& record);
+    xirr_char_config* create_new_config(const char* name, const xirr_char_config* template_record);
+    void select_character_config(const char* name);
+    int save_character_config(const xirr_char_config& record);
+    bool load_xml_single_system_config(xirr_xml_reader& reader, const char* expected_name);
+    // The body of a character file: every single_config named name is added; the
+    // stored record of that name afterwards, or nullptr.
+    xirr_char_config* read_character_file(xirr_xml_reader& reader, const char* name);
+    void apply_font();
+    // set_fonts_from: the font in use is stored into the current record (description
+    // through the printable-text filter).
+    void set_text_font_from(const char* native_description, int point_size);
+    void set_button_font_from(const char* native_description, int point_size);
+    void reset_to_defaults();
+    xirr_popup_placement get_popup_placement(const char* name) const;
+    void store_popup_placement(const xirr_popup_placement& placement);
+
+    // A record with the table's defaults and the shared fonts as they are now.
+    xirr_char_config default_record() const;
+    xirr_char_config* current_char_cfg() const { return current_; }
+    void set_current_char_cfg(xirr_char_config* record) { current_ = record; }
+    const std::vector<std::unique_ptr<xirr_char_config>>& records() const { return records_; }
+
+    // Character-file paths (empty when there is no configuration directory).
+    static std::string character_file_path(const char* name);
+    static std::string old_character_file_path(const char* name);
+
+    // ---- accessors of the current record (0, or "junk" for the fonts, without one)
+    std::string get_font() const;
+    int get_font_size() const;
+    std::string get_button_font() const;
+    int get_button_font_size() const;
+    int get_keypad_walking() const;
+    int get_url_hotlinking() const;
+    int get_compact_mode() const;
+    int get_local_echo() const;
+    int get_cmd_separator() const;
+    int get_cmd_pushthrough() const;
+    int get_hint_button_enable() const;
+    int get_direction_button_enable() const;
+    int get_fkey_button_display() const;
+    int get_button_tooltips() const;
+    int get_status_bar() const;
+    int get_sky_bar() const;
+    int get_exp_display() const;
+    int get_hpbar_enable() const;
+    int get_hp_display() const;
+    int get_enemy_hpbar_enable() const;
+    int get_enemy_hp_display() const;
+    int get_group_status_display() const;
+    int get_group_status_inverted_bars() const;
+    int get_popup_display() const;
+    int get_locking_scrollback_enable() const;
+    int get_mw_scrollbar_enable() const;
+    int get_current_layout() const;
+    int get_current_theme() const;
+    int get_current_background_theme() const;
+    int get_font_colors_setting() const;
+    int get_theme_bg_setting() const;
+    int get_automap_docked() const;
+    int get_automap_display() const;
+    int get_automap_size() const;
+    int get_input_height() const;
+    int get_channel_window_enable() const;
+    int get_channel_window_height() const;
+    int get_channel_window_dupe() const;
+    int get_colorflash_enable() const;
+
+    void set_font(const char* description);
+    void set_font_size(int value);
+    void set_button_font(const char* description);
+    void set_button_font_size(int value);
+    void set_keypad_walking(int value);
+    void set_url_hotlinking(int value);
+    void set_compact_mode(int value);
+    void set_local_echo(int value);
+    void set_cmd_separator(int value);
+    void set_cmd_pushthrough(int value);
+    void set_hint_button_enable(int value);
+    void set_direction_button_enable(int value);
+    void set_fkey_button_display(int value);
+    void set_button_tooltips(int value);
+    void set_status_bar(int value);
+    void set_sky_bar(int value);
+    void set_exp_display(int value);
+    void set_hpbar_enable(int value);
+    void set_hp_display(int value);
+    void set_enemy_hpbar_enable(int value);
+    void set_enemy_hp_display(int value);
+    void set_group_status_display(int value);
+    void set_group_status_inverted_bars(int value);
+    void set_popup_display(int value);
+    void set_locking_scrollback_enable(int value);
+    void set_mw_scrollbar_enable(int value);
+    void set_current_layout(int value);
+    void set_current_theme(int value);
+    void set_current_background_theme(int value);
+    void set_font_colors_setting(int value);
+    void set_theme_bg_setting(int value);
+    void set_automap_docked(int value);
+    void set_automap_display(int value);
+    void set_automap_size(int value);
+    void set_input_height(int value);
+    void set_channel_window_enable(int value);
+    void set_channel_window_height(int value);
+    void set_channel_window_dupe(int value);
+    void set_colorflash_enable(int value);
+
+    // Every check mark of the accessor table (and "Enable Sounds") set from the values.
+    void sync_menu_marks();
+
+    // ---- system configuration
+    void load_system_config();
+    void save_system_config();
+    void load_system_config_file();
+    void save_system_config_file();
+    void setup_default_config(const char* name);
+    void create_default_uuid();
+    void set_uuid(const char* text);
+    // The registry store (wxConfig): the import on start and the three values on save.
+    void load_system_registry_config(wxConfigBase& store);
+    void write_system_registry_config(wxConfigBase& store);
+    void import_legacy_profile(wxConfigBase& store, int number);
+
+    const char* get_uuid() const { return uuid_; }
+    int get_uuid_create_time() const { return uuid_create_time_; }
+    void SetSystemAudio(int flag);
+    int GetSystemAudio() const { return system_audio_enable_; }
+    int get_system_audio_enable() const { return system_audio_enable_; }
+    int get_voting_reminders() const { return voting_reminders_; }
+    void set_voting_reminders(int value);
+    int get_last_voting_time() const { return last_voting_time_; }
+    void set_last_voting_time(int value) { last_voting_time_ = value; }
+    int get_last_voting_reminder_time() const { return last_voting_reminder_time_; }
+    void set_last_voting_reminder_time(int value) { last_voting_reminder_time_ = value; }
+    // Vote menu entries 0..15; nullptr when absent.
+    const char* get_vote_menu_name(int index) const;
+    const char* get_vote_menu_url(int index) const;
+    void set_vote_menu_entry(int index, const char* name, const char* url);
+
+    // ---- settings of the platform layer: stored in the system file, overridable per run
+    std::string get_server_host() const;
+    int get_server_port() const;
+    std::string get_web_host() const;
+    int get_web_port() const;
+    std::string get_game_host() const;
+    std::string get_tls_ca_file() const; // empty when none
+    // Stored values (written at the next save).
+    bool set_server(const char* host_port);
+    bool set_web_host(const char* host_port);
+    bool set_game_host(const char* host);
+    void set_tls_ca_file(const char* path);
+    // Overrides for this run only (never saved). false for a malformed value.
+    bool override_server(const char* host_port);
+    bool override_web_host(const char* host_port);
+    bool override_game_host(const char* host);
+    void override_tls_ca_file(const char* path);
+    // Takes one of --server, --web-host, --game-host, --ca-file with its value from
+    // argv[index]; returns how many arguments it used (0 when the option is not ours).
+    int take_command_line_option(int argc, const char* const* argv, int index);
+
+    // Splits "HOST[:PORT]" (an IPv6 address in brackets); the host must be a plain
+    // host name or address. port is left unchanged when the text names none.
+    static bool parse_host_port(const char* text, std::string* host, int* port);
+
+    // Back to the state of a fresh program (tests).
+    void reset_for_tests();
+
+  private:
+    struct host_setting {
+        std::string host;
+        int port = 0;
+    };
+    struct vote_entry {
+        std::unique_ptr<std::string> name;
+        std::unique_ptr<std::string> url;
+    };
+
+    void notify_mark();
+    void notify_relayout();
+    void menu_check(int menu_id, int value);
+    void show_status_display_if_logged_in();
+    void sync_themes_and_panels();
+    bool read_system_config_list(xirr_xml_reader& reader, std::string* current_name);
+    std::string system_file_text();
+
+    std::vector<std::unique_ptr<xirr_char_config>> records_;
+    xirr_char_config* current_ = nullptr;
+    config_listener* listener_ = nullptr;
+    config_plain_font_host plain_fonts_;
+    config_font_host* font_host_ = &plain_fonts_;
+
+    char uuid_[34] = {0};
+    int uuid_create_time_ = 0;
+    int last_voting_time_ = 0;
+    int last_voting_reminder_time_ = 0;
+    int voting_reminders_ = 1;
+    vote_entry vote_menu_[vote_menu_count];
+    int system_audio_enable_ = 1;
+
+    host_setting server_{"localhost", 3102};
+    host_setting web_{"localhost", 80};
+    std::string game_host_ = "localhost";
+    std::string tls_ca_file_;
+    std::unique_ptr<host_setting> server_override_;
+    std::unique_ptr<host_setting> web_override_;
+    std::unique_ptr<std::string> game_host_override_;
+    std::unique_ptr<std::string> tls_ca_file_override_;
+};
+
+// The start-up and save entries under their plain names.
+void load_system_config();
+void save_system_config();
+void create_default_uuid();
+void set_uuid(const char* text);
+
+// Registry helpers: value prefix + "_" + name (just name when prefix is null).
+bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, int* out);
+void config_write_int(wxConfigBase& store, const char* prefix, const char* name, int value);
