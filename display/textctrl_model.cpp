@@ -621,6 +621,112 @@ bool xirr_textctrl_model::select_address_at(int line, int offset, std::string* u
     return true;
 }
 
+// ---------------------------------------------------------------- mouse
+
+void xirr_textctrl_model::copy_if_selected(xirr_textctrl_host& host) {
+    if (!selection_.has_selection) return;
+    normalize_selection();
+    std::string text;
+    if (selection_text(&text)) host.copy_selection_to_clipboard(text);
+    host.refresh();
+}
+
+void xirr_textctrl_model::mouse_event_handler(const xirr_textctrl_mouse& e,
+                                              xirr_textctrl_host& host) {
+    selection_state& s = selection_;
+    s.auto_scroll_speed = 0;
+    const bool pressed = e.any_button_down || e.what == xirr_textctrl_mouse::left_down ||
+                         e.what == xirr_textctrl_mouse::right_down ||
+                         e.what == xirr_textctrl_mouse::middle_down;
+    if (!pressed && e.wheel_rotation == 0 && e.what != xirr_textctrl_mouse::left_up) return;
+
+    if (s.ignore_until_release) {
+        if (e.what == xirr_textctrl_mouse::left_up) s.ignore_until_release = 0;
+        return;
+    }
+    if (e.wheel_rotation > 0) {
+        host.owner_lock_scrolling();
+        host.owner_scroll_up(3);
+    } else if (e.wheel_rotation < 0) {
+        host.owner_lock_scrolling();
+        host.owner_scroll_down(3);
+    }
+    if (e.what == xirr_textctrl_mouse::right_down || e.what == xirr_textctrl_mouse::middle_down)
+        host.owner_unlock_scrolling();
+
+    const bool left_event = e.what == xirr_textctrl_mouse::left_down ||
+                            e.what == xirr_textctrl_mouse::left_up ||
+                            (e.what == xirr_textctrl_mouse::motion && e.left_is_down);
+    if (!left_event) return;
+    int x = e.x, y = e.y;
+    if (x < 0) {
+        x = client_width_;
+        y -= line_height_;
+    }
+    int line = 0, offset = 0;
+    translate_xy_to_line_and_offset(x, y, &line, &offset);
+
+    if (e.what == xirr_textctrl_mouse::left_down) {
+        if (host.url_clicked_on(line, offset)) return;
+        s.selecting = 1;
+        s.has_selection = 0;
+        s.anchor_line = s.current_line = line;
+        s.anchor_offset = s.current_offset = offset;
+        host.refresh();
+        host.capture_mouse();
+    } else if (e.what == xirr_textctrl_mouse::motion) {
+        s.current_line = line;
+        s.current_offset = offset;
+        const int height = client_height_ > 0 ? client_height_ : 1;
+        if (e.y < 0) {
+            s.auto_scroll_speed = int(static_cast<long long>(e.y) * 2 * line_height_ / height);
+            host.start_auto_scroll();
+            translate_xy_to_line_and_offset(0, 0, &s.current_line, &s.current_offset);
+        } else if (e.y > client_height_) {
+            s.auto_scroll_speed =
+                int(static_cast<long long>(e.y - client_height_) * 2 * line_height_ / height);
+            host.start_auto_scroll();
+            translate_xy_to_line_and_offset(0, 2 * client_height_, &s.current_line,
+                                            &s.current_offset);
+        } else if ((s.anchor_line != s.current_line || s.anchor_offset != s.current_offset) &&
+                   host.has_owner()) {
+            host.owner_lock_scrolling();
+        }
+    } else if (s.selecting) {
+        s.selecting = 0;
+        s.current_line = line;
+        s.current_offset = offset;
+        host.release_mouse();
+    }
+    if (s.anchor_line != s.current_line || s.anchor_offset != s.current_offset) s.has_selection = 1;
+    copy_if_selected(host);
+}
+
+void xirr_textctrl_model::auto_scroll_step(xirr_textctrl_host& host) {
+    selection_state& s = selection_;
+    if (s.auto_scroll_speed == 0) return;
+    host.owner_lock_scrolling();
+    if (s.auto_scroll_speed < 0) {
+        host.owner_scroll_up(-s.auto_scroll_speed);
+        translate_xy_to_line_and_offset(0, 0, &s.current_line, &s.current_offset);
+    } else {
+        host.owner_scroll_down(s.auto_scroll_speed);
+        translate_xy_to_line_and_offset(0, 4 * client_height_, &s.current_line, &s.current_offset);
+    }
+    copy_if_selected(host);
+}
+
+void xirr_textctrl_model::capture_lost(xirr_textctrl_host& host) {
+    if (xirr_debug_level >= 2) display_log("xirr_textctrl::mouse_event_handler()\n");
+    if (selection_.has_selection) {
+        normalize_selection();
+        std::string text;
+        if (selection_text(&text)) host.copy_selection_to_clipboard(text);
+    }
+    selection_.has_selection = 0;
+    selection_.selecting = 0;
+}
+
 // ---------------------------------------------------------------- colour flash
 
 xirr_color GetColorFromHexString(const char* text) {

@@ -40,6 +40,35 @@ struct xirr_flash_segment {
     int done;
 };
 
+// What the mouse rules ask of the widget and of the owning display.
+class xirr_textctrl_host {
+  public:
+    virtual ~xirr_textctrl_host() = default;
+    virtual bool has_owner() const { return false; }
+    virtual void owner_lock_scrolling() {}
+    virtual void owner_unlock_scrolling() {}
+    virtual void owner_scroll_up(int lines) {}
+    virtual void owner_scroll_down(int lines) {}
+    virtual void refresh() {}
+    virtual void capture_mouse() {}
+    virtual void release_mouse() {}
+    virtual void copy_selection_to_clipboard(const std::string& text) {}
+    // Opens the address under (line, offset) when links are on; true when handled.
+    virtual bool url_clicked_on(int line, int offset) { return false; }
+    // Starts (or re-arms) the 15-step auto-scroll counter.
+    virtual void start_auto_scroll() {}
+};
+
+struct xirr_textctrl_mouse {
+    enum kind { other, left_down, left_up, motion, right_down, middle_down, wheel };
+    kind what = other;
+    int x = 0;
+    int y = 0;
+    bool left_is_down = false; // during motion: dragging
+    bool any_button_down = false;
+    int wheel_rotation = 0;
+};
+
 class xirr_textctrl_model {
   public:
     static constexpr int line_index_step = 65536;
@@ -114,6 +143,12 @@ class xirr_textctrl_model {
     // The selected text with "\r\n" after lines that ended with a line feed;
     // false (and logged) when a line is missing.
     bool selection_text(std::string* out) const;
+    // The mouse rules of selection, wheel and buttons.
+    void mouse_event_handler(const xirr_textctrl_mouse& event, xirr_textctrl_host& host);
+    // One auto-scroll step while dragging outside the control.
+    void auto_scroll_step(xirr_textctrl_host& host);
+    // Mouse capture lost: keep what was selected, end the drag.
+    void capture_lost(xirr_textctrl_host& host);
     // Finds the address under (line, offset) and selects exactly it; the
     // address goes to *url. False when there is none.
     bool select_address_at(int line, int offset, std::string* url);
@@ -155,6 +190,7 @@ class xirr_textctrl_model {
                           int* offset) const;
     int text_width(const char* text, int length) const;
     void advance_line();
+    void copy_if_selected(xirr_textctrl_host& host);
     void draw_line(const pixel_view& view, const glyph_set& glyphs, int index, int y);
 
     std::recursive_mutex lock_;

@@ -203,3 +203,93 @@ TEST(DisplayFlash, BadDurationsRefused) {
     big.blend_flashes();
     EXPECT_EQ(big.background(), xirr_color(0, 0, 0));
 }
+
+namespace {
+
+struct recording_host : xirr_textctrl_host {
+    std::vector<std::string> calls;
+    std::vector<std::string> copies;
+    bool owner = true;
+    bool link = false;
+    bool has_owner() const override { return owner; }
+    void owner_lock_scrolling() override { calls.push_back("lock"); }
+    void owner_unlock_scrolling() override { calls.push_back("unlock"); }
+    void owner_scroll_up(int n) override { calls.push_back("up " + std::to_string(n)); }
+    void owner_scroll_down(int n) override { calls.push_back("down " + std::to_string(n)); }
+    void capture_mouse() override { calls.push_back("capture"); }
+    void release_mouse() override { calls.push_back("release"); }
+    void copy_selection_to_clipboard(const std::string& text) override { copies.push_back(text); }
+    bool url_clicked_on(int, int) override { return link; }
+    void start_auto_scroll() override { calls.push_back("auto"); }
+};
+
+xirr_textctrl_mouse mouse(xirr_textctrl_mouse::kind what, int x, int y, bool dragging = false) {
+    xirr_textctrl_mouse e;
+    e.what = what;
+    e.x = x;
+    e.y = y;
+    e.left_is_down = dragging;
+    e.any_button_down = dragging || what == xirr_textctrl_mouse::left_down;
+    return e;
+}
+
+} // namespace
+
+TEST(DisplaySelection, MouseRules) {
+    using M = xirr_textctrl_mouse;
+    xirr_textctrl_model m;
+    fixed_pitch(m, 2, 40);
+    m.append_text("first line\nsecond line");
+    const int h = line_height;
+    const int top_row = 0, bottom_row = h; // two visible rows, bottom anchored
+
+    { // A click without movement selects and copies nothing.
+        recording_host host;
+        m.mouse_event_handler(mouse(M::left_down, 3 * char_width, top_row), host);
+        m.mouse_event_handler(mouse(M::left_up, 3 * char_width, top_row), host);
+        EXPECT_EQ(m.selection().has_selection, 0);
+        EXPECT_TRUE(host.copies.empty());
+        EXPECT_EQ(host.calls, std::vector<std::string>({"capture", "release"}));
+    }
+    { // Dragging copies at every step and locks the owner's scrolling.
+        recording_host host;
+        m.mouse_event_handler(mouse(M::left_down, 6 * char_width, top_row), host);
+        m.mouse_event_handler(mouse(M::motion, 2 * char_width, bottom_row, true), host);
+        m.mouse_event_handler(mouse(M::left_up, 3 * char_width, bottom_row), host);
+        EXPECT_EQ(host.copies, std::vector<std::string>({" line\r\nse", " line\r\nsec"}));
+        EXPECT_EQ(host.calls, std::vector<std::string>({"capture", "lock", "release"}));
+    }
+    { // Wheel away from the user scrolls back; right button returns to live.
+        recording_host host;
+        M e;
+        e.what = M::wheel;
+        e.wheel_rotation = 120;
+        m.mouse_event_handler(e, host);
+        e.wheel_rotation = -120;
+        m.mouse_event_handler(e, host);
+        m.mouse_event_handler(mouse(M::right_down, 0, 0), host);
+        EXPECT_EQ(host.calls,
+                  std::vector<std::string>({"lock", "up 3", "lock", "down 3", "unlock"}));
+    }
+    { // Dragging above the control starts the auto-scroll at y * 2 * h / height.
+        recording_host host;
+        m.mouse_event_handler(mouse(M::left_down, 0, bottom_row), host);
+        m.mouse_event_handler(mouse(M::motion, 0, -7, true), host);
+        EXPECT_EQ(m.selection().auto_scroll_speed, -7 * 2 * h / (2 * h));
+        EXPECT_EQ(host.calls.back(), "auto");
+        m.auto_scroll_step(host);
+        EXPECT_EQ(host.calls.back(), "up " + std::to_string(7 * 2 * h / (2 * h)));
+        m.mouse_event_handler(mouse(M::left_up, 0, bottom_row), host);
+    }
+    { // After a link click everything waits for the left release.
+        recording_host host;
+        host.link = true;
+        m.selection().ignore_until_release = 0;
+        m.mouse_event_handler(mouse(M::left_down, 0, top_row), host);
+        m.selection().ignore_until_release = 1;
+        m.mouse_event_handler(mouse(M::motion, 9 * char_width, bottom_row, true), host);
+        m.mouse_event_handler(mouse(M::left_up, 0, top_row), host);
+        EXPECT_EQ(m.selection().ignore_until_release, 0);
+        EXPECT_TRUE(host.calls.empty());
+    }
+}

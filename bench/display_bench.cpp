@@ -1,0 +1,217 @@
+// The text display at scrollback sizes a long evening produces: ingest
+// throughput and memory per byte of a 20 MB transcript, a full repaint with a
+// million lines against a hundred, and rewrapping a million lines.
+#include "bench/bench.h"
+#include "display/ansi_display_core.h"
+#include "display/textctrl_model.h"
+#include "graphics/bitmap.h"
+#include "graphics/font.h"
+#include "link/stream_decoder.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// Metrics of the default text font (Monospace 9 with DejaVu: 7 x 15).
+constexpr int char_width = 7;
+constexpr int line_height = 15;
+
+void fixed_metrics(xirr_textctrl_model& m, int width, int height) {
+    int widths[256] = {0};
+    for (int c = 32; c <= 126; ++c)
+        widths[c] = char_width;
+    m.set_metrics(widths, line_height);
+    m.set_client_size(width, height);
+}
+
+struct lcg {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    uint32_t next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 33);
+    }
+    int below(int n) { return int(next() % uint32_t(n)); }
+};
+
+const char* const words[] = {"the",      "goblin", "sword", "ancient",    "market", "shadow",
+                             "you",      "north",  "a",     "glimmering", "torch",  "stone",
+                             "whispers", "of",     "guard", "tavern",     "and",    "flees",
+                             "strikes",  "mighty", "cold"};
+const char* const names[] = {"Aldric", "Brenna", "Corvin", "Dahlia", "Eamon"};
+
+void sentence(std::string& out, lcg& r, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i) out += ' ';
+        out += words[r.below(int(sizeof words / sizeof *words))];
+    }
+    out += ". ";
+}
+
+// Room text, combat spam, chat, prompts, colour, tags and 2,000-character paragraphs.
+std::string transcript(size_t size) {
+    std::string t;
+    t.reserve(size + 4096);
+    lcg r;
+    while (t.size() < size) {
+        switch (r.below(10)) {
+        case 0:
+        case 1: {
+            t += "\x1b[1m\x1b[36mThe Market Square\x1b[0m\n";
+            for (int line = 0; line < 5; ++line) {
+                std::string l;
+                while (l.size() < 70)
+                    sentence(l, r, 3 + r.below(6));
+                t += l + "\n";
+            }
+            t += "\x1b[32m[Exits: north east south west]\x1b[0m\n";
+            break;
+        }
+        case 2:
+        case 3:
+        case 4:
+            for (int i = 0; i < 6; ++i) {
+                t += "\x1b[31mThe goblin hits you";
+                t += i % 2 ? " very hard.\x1b[0m\n" : ".\x1b[0m\n";
+                t += "You \x1b[1m\x1b[33mslash\x1b[0m the goblin. It ";
+                t += words[r.below(21)];
+                t += ".\n";
+            }
+            break;
+        case 5:
+        case 6: {
+            t += "\x1b[35m[gossip] ";
+            t += names[r.below(5)];
+            t += ": \x1b[0m";
+            sentence(t, r, 4 + r.below(12));
+            t += "\n";
+            break;
+        }
+        case 7:
+            t += ";shp;120 130 80 90 60 70;ehp;";
+            t += "\x1b[37m<120hp 80m 90mv> \x1b[0m";
+            break;
+        case 8: {
+            std::string p;
+            while (p.size() < 2000)
+                sentence(p, r, 5 + r.below(10));
+            t += p + "\n";
+            break;
+        }
+        default:
+            t += "\x1b[2m\x1b[34mA cold wind blows.\x1b[0m\n\n";
+            break;
+        }
+    }
+    return t;
+}
+
+struct display_sink : xirr_stream_sink {
+    xirr_ansi_display_core* display;
+    long long text_bytes = 0;
+    void server_text(const char* text, int length) override {
+        text_bytes += length;
+        display->display_socket_data(text, length);
+    }
+    void tagged_data(const char*, const char*, int) override {}
+    bool warnings_wanted() const override { return false; }
+};
+
+long long heap_in_use() {
+    struct mallinfo2 mi = mallinfo2();
+    return static_cast<long long>(mi.uordblks + mi.hblkhd);
+}
+
+// Processor time of this process: on a shared machine wall time also counts
+// the time other processes held the cores.
+double cpu_seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void fill_lines(xirr_textctrl_model& m, int count) {
+    lcg r;
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        line.clear();
+        sentence(line, r, 4 + r.below(10));
+        line += '\n';
+        m.set_colors(xirr_color(r.below(256), 160, 160), xirr_color(0, 0, 0));
+        m.append_text(line.c_str(), int(line.size()));
+    }
+}
+
+} // namespace
+
+VEXOR_BENCHMARK("display: ingest of a 20 MB transcript", false) {
+    const std::string t = transcript(20u << 20);
+    long long before = heap_in_use();
+    auto* model = new xirr_textctrl_model;
+    fixed_metrics(*model, 1000, 1000);
+    auto* display = new xirr_ansi_display_core(*model);
+    display_sink sink;
+    sink.display = display;
+    xirr_stream_decoder decoder;
+    auto start = std::chrono::steady_clock::now();
+    double cpu_start = cpu_seconds();
+    for (size_t at = 0; at < t.size(); at += 10000) {
+        size_t n = std::min<size_t>(10000, t.size() - at);
+        decoder.process(t.data() + at, int(n), sink);
+    }
+    double s = seconds_since(start);
+    double cpu = cpu_seconds() - cpu_start;
+    long long after = heap_in_use();
+    bench_report("display: ingest throughput (decoder to wrapped lines, 1000 px)",
+                 double(t.size()) / (1 << 20) / s, "MB/s", ">= 50");
+    bench_report("display: ingest throughput per processor second",
+                 double(t.size()) / (1 << 20) / cpu, "MB/s");
+    bench_report("display: heap held per byte of text after ingest",
+                 double(after - before) / double(sink.text_bytes), "bytes", "<= 6");
+    std::printf("    (%lld text bytes, %d display lines, %zu render runs)\n", sink.text_bytes,
+                model->get_line_count(), display->render_list().size());
+    delete display;
+    delete model;
+}
+
+VEXOR_BENCHMARK("display: rewrap of 1,000,000 lines", false) {
+    xirr_textctrl_model m;
+    fixed_metrics(m, 1000, 1000);
+    fill_lines(m, 1000000);
+    double ms = bench_median_ms(3, [&] {
+        static int flip = 0;
+        m.set_client_size((flip++ % 2) ? 1000 : 900, 1000);
+    });
+    bench_report("display: rewrap_all of 1,000,000 lines after a width change", ms, "ms");
+}
+
+VEXOR_BENCHMARK("display: full repaint 1920x1080", true) {
+    xirr_font font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    int widths[256] = {0};
+    for (int c = 32; c <= 126; ++c)
+        font.glyph_size(c, &widths[c], nullptr);
+    int h = 0;
+    font.glyph_size('f', nullptr, &h);
+    xirr_bitmap bitmap(1920, 1080);
+    for (int lines : {100, 1000000}) {
+        xirr_textctrl_model m;
+        m.set_metrics(widths, h);
+        m.set_client_size(1920, 1080);
+        fill_lines(m, lines);
+        double ms = bench_median_ms(21, [&] {
+            xirr_pixel_lock lock(bitmap);
+            m.repaint_internal(lock.view(), font.glyphs());
+        });
+        bench_report("display: full repaint 1920x1080 holding " + std::to_string(lines) + " lines",
+                     ms, "ms", "< 5");
+    }
+}

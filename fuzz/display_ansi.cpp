@@ -1,0 +1,139 @@
+// Server bytes through the stream decoder into a real ANSI display (its logic
+// and line model, without a window). The first bytes pick the control's size,
+// wrap and anchoring and where reads split; afterwards the display is
+// rerendered, rewrapped, scrolled, painted with synthetic glyphs, selected,
+// and exported. Nothing may crash, and the line structures stay consistent.
+#include "display/ansi_display_core.h"
+#include "display/textctrl_model.h"
+#include "link/stream_decoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct fuzz_glyphs {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(8 * 12 * 4, 200);
+    glyph_set set;
+    fuzz_glyphs() {
+        for (int c = 32; c < 127; ++c) {
+            pixel_view& g = set.glyph[c];
+            g.data = pixels.data();
+            g.width = 3 + c % 5;
+            g.height = 12;
+            g.stride = 8 * 4;
+        }
+    }
+};
+
+struct display_sink : xirr_stream_sink {
+    xirr_ansi_display_core* display = nullptr;
+    xirr_textctrl_model* model = nullptr;
+    void server_text(const char* text, int length) override {
+        display->display_socket_data(text, length);
+    }
+    void tagged_data(const char* name, const char* data, int length) override {
+        if (std::strcmp(name, "colorflash") != 0) return;
+        int steps = model->parse_colorflash(data);
+        for (int i = 0; i < steps && i < 64; ++i)
+            model->blend_flashes();
+    }
+    bool warnings_wanted() const override { return false; }
+};
+
+FILE* sink_file = nullptr;
+
+void check_lines(const xirr_textctrl_model& m) {
+    for (int i = 0; i <= m.get_line_count(); ++i) {
+        const xirr_textctrl_line* line = m.get_line(i);
+        if (!line) std::abort();
+        long long width = 0;
+        const xirr_textctrl_chunk* last = nullptr;
+        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
+            if (c->length < 0) std::abort();
+            width += c->width;
+            last = c;
+        }
+        if (last != line->tail || width != line->width) std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sink_file = std::fopen("/dev/null", "wb");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    static fuzz_glyphs glyphs;
+    const int columns = 1 + data[0] % 64;
+    const int rows = 1 + data[1] % 16;
+    const int split = 1 + data[2] % 97;
+    const bool top = data[0] & 0x80;
+    const bool wrap = !(data[1] & 0x80);
+    data += 3;
+    size -= 3;
+
+    xirr_textctrl_model model;
+    int widths[256] = {0};
+    for (int c = 32; c < 127; ++c)
+        widths[c] = 3 + c % 5;
+    model.set_metrics(widths, 12);
+    model.set_client_size(columns * 5, rows * 12);
+    model.set_top_anchored(top);
+    model.set_word_wrap(wrap);
+    xirr_ansi_display_core display(model);
+    display_sink sink;
+    sink.display = &display;
+    sink.model = &model;
+    xirr_stream_decoder decoder;
+
+    const char* bytes = reinterpret_cast<const char*>(data);
+    for (size_t at = 0; at < size; at += size_t(split)) {
+        size_t n = size - at < size_t(split) ? size - at : size_t(split);
+        decoder.process(bytes + at, int(n), sink);
+    }
+    check_lines(model);
+
+    std::vector<uint8_t> pixels(size_t(columns * 5) * size_t(rows * 12) * 4);
+    pixel_view view{pixels.data(), columns * 5, rows * 12, columns * 5 * 4};
+    model.repaint_internal(view, glyphs.set);
+
+    display.lock_scrolling();
+    display.page_up();
+    display.scroll_up(3);
+    display.scroll_to_position(int(size % 7));
+    auto& s = model.selection();
+    s.anchor_line = 0;
+    s.anchor_offset = int(size % 5);
+    int line = 0, offset = 0;
+    model.translate_xy_to_line_and_offset(columns * 2, rows * 6, &line, &offset);
+    s.current_line = line;
+    s.current_offset = offset;
+    model.normalize_selection();
+    s.has_selection = 1;
+    std::string copied;
+    model.selection_text(&copied);
+    std::string url;
+    model.select_address_at(line, offset, &url);
+    model.repaint_internal(view, glyphs.set);
+
+    display.rerender();
+    model.set_client_size(columns * 3 + 1, rows * 12);
+    check_lines(model);
+    display.page_down();
+    display.unlock_scrolling();
+    model.repaint_internal(view, glyphs.set);
+
+    display.write_text_log(sink_file);
+    display.write_html_log(sink_file);
+    display.clear_display();
+    return 0;
+}
