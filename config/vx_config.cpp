@@ -92,10 +92,6 @@ void read_popup_placement(xirr_xml_reader& reader, xirr_char_config& record) {
         else
             reader.skip_data();
     }
-    if (!placement.name[0]) return;
-    // Names are unique within a list and lookups take the first: a repeated name adds nothing.
-    for (const auto& p : record.popup_window_list)
-        if (strcmp(p.name, placement.name) == 0) return;
     record.popup_window_list.push_back(placement);
 }
 

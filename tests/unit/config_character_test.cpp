@@ -282,7 +282,8 @@ TEST_F(config_test, FileTruncatedAtEveryByteLoadsEveryElementBeforeTheCut) {
             expected_placements++;
             from = text.find("</single_popup_window>", start) + 1;
         }
-        // A placement cut inside its name keeps the part read, like any text value.
+        // A placement cut before its name is complete is still kept, with the part of the
+        // name read (possibly none), like any text value.
         if (r->popup_window_list.size() == expected_placements + 1) {
             const char* partial = r->popup_window_list.back().name;
             EXPECT_EQ(strncmp(partial, original.popup_window_list[expected_placements].name,
