@@ -75,6 +75,19 @@ void xirr_stream_decoder::warn(xirr_stream_sink& sink, const char* format, const
     sink.warning(line);
 }
 
+int xirr_stream_decoder::take_name(const unsigned char* in, int i, int length, char* name) {
+    // Up to ";" or the overflowing character, whichever comes first; returns
+    // the index of the last byte taken.
+    int room = name_limit - tag_counter_;
+    int limit = length - i < room ? length : i + room;
+    int end = i + 1;
+    while (end < limit && in[end] != ';')
+        ++end;
+    std::memcpy(name + tag_counter_, in + i, end - i);
+    tag_counter_ += end - i;
+    return end - 1;
+}
+
 void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sink& sink) {
     sink.begin_batch();
     text_run run;
@@ -174,7 +187,7 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 tag_counter_ = 0;
                 state_ = state::tag_data;
             } else {
-                start_name_[tag_counter_++] = (char)b;
+                i = take_name(in, i, length, start_name_);
                 if (tag_counter_ == name_limit) {
                     start_name_[tag_counter_] = 0;
                     warn(sink,
@@ -199,7 +212,7 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 end_name_[0] = 0;
                 state_ = state::text;
             } else {
-                end_name_[tag_counter_++] = (char)b;
+                i = take_name(in, i, length, end_name_);
                 if (tag_counter_ == name_limit) {
                     end_name_[tag_counter_] = 0;
                     warn(sink,
@@ -231,7 +244,16 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 end_name_[0] = 0;
                 state_ = state::text;
             } else {
-                tag_data_[tag_counter_++] = (char)b;
+                // The rest of the field up to ";", a carriage return or the
+                // limit, in one copy.
+                int room = data_size - 1 - tag_counter_;
+                int limit = length - i < room ? length : i + room;
+                int end = i + 1;
+                while (end < limit && in[end] != ';' && in[end] != carriage_return)
+                    ++end;
+                std::memcpy(tag_data_ + tag_counter_, in + i, end - i);
+                tag_counter_ += end - i;
+                i = end - 1;
             }
             break;
         case state::single_name:
@@ -244,7 +266,7 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 start_name_[0] = 0;
                 sink.tagged_data(name, "", 0);
             } else {
-                start_name_[tag_counter_++] = (char)b;
+                i = take_name(in, i, length, start_name_);
                 if (tag_counter_ == name_limit) {
                     start_name_[tag_counter_] = 0;
                     warn(sink,

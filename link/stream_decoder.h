@@ -53,6 +53,7 @@ class xirr_stream_decoder {
     const char* end_name() const { return end_name_; }
 
   private:
+    int take_name(const unsigned char* in, int i, int length, char* name);
     void warn(xirr_stream_sink& sink, const char* format, const char* a = nullptr,
               const char* b = nullptr);
 
