@@ -11,6 +11,7 @@
 class xirr_text_store {
   public:
     static constexpr size_t block_size = 256 * 1024;
+    static constexpr size_t first_block_size = 4096;
 
     // Stores a closed run and returns where it lives.
     const char* store(const char* text, size_t length) {
@@ -57,7 +58,10 @@ class xirr_text_store {
     char* reserve(size_t extra, size_t keep) {
         if (block_ && used_ + keep + extra <= capacity_) return block_ + used_ + keep;
         size_t need = keep + extra;
-        size_t size = need > block_size ? need + need / 2 : block_size;
+        // Blocks grow with the text held, so a small display stays small.
+        size_t size = held_ < first_block_size ? first_block_size : held_;
+        if (size > block_size) size = block_size;
+        if (need > size) size = need + need / 2;
         std::unique_ptr<char[]> fresh(new char[size]);
         if (keep) std::memcpy(fresh.get(), block_ + used_, keep);
         // A block that only held the open run is no longer needed.

@@ -80,21 +80,32 @@ xirr_textctrl_model::~xirr_textctrl_model() {
 
 // ---------------------------------------------------------------- lines
 
+namespace {
+// What a line that was never written reads as.
+const xirr_textctrl_line never_written_line = {nullptr, nullptr, 0, 0};
+} // namespace
+
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
-    if (index < 0 || index >= line_index_capacity()) return nullptr;
-    return &line_blocks_[index / line_index_step][index % line_index_step];
+    if (index < 0 || index >= capacity_) return nullptr;
+    std::unique_ptr<xirr_textctrl_line[]>& page = line_pages_[size_t(index / line_page_size)];
+    if (!page) {
+        page.reset(new xirr_textctrl_line[line_page_size]);
+        std::memset(page.get(), 0, sizeof(xirr_textctrl_line) * line_page_size);
+    }
+    return &page[index % line_page_size];
 }
 
 const xirr_textctrl_line* xirr_textctrl_model::get_line(int index) const {
-    return const_cast<xirr_textctrl_model*>(this)->line_at(index);
+    if (index < 0 || index >= capacity_) return nullptr;
+    const auto& page = line_pages_[size_t(index / line_page_size)];
+    return page ? &page[index % line_page_size] : &never_written_line;
 }
 
 xirr_textctrl_line* xirr_textctrl_model::ensure_line(int index) {
-    while (index >= line_index_capacity()) {
-        std::unique_ptr<xirr_textctrl_line[]> block(new xirr_textctrl_line[line_index_step]);
-        std::memset(block.get(), 0, sizeof(xirr_textctrl_line) * line_index_step);
-        line_blocks_.push_back(std::move(block));
-        if (line_blocks_.size() > 1) ++index_growths_;
+    while (index >= capacity_) {
+        if (capacity_ > 0) ++index_growths_;
+        capacity_ += line_index_step;
+        line_pages_.resize(size_t(capacity_ / line_page_size));
     }
     return line_at(index);
 }
@@ -109,6 +120,10 @@ void xirr_textctrl_model::empty_line(xirr_textctrl_line* line) {
 void xirr_textctrl_model::empty_all_lines() {
     for (int i = 0; i <= current_line_; ++i)
         if (xirr_textctrl_line* line = line_at(i)) empty_line(line);
+    // Pages past line 0 are made again on first use.
+    if (line_pages_.size() > 1)
+        for (size_t p = 1; p < line_pages_.size(); ++p)
+            line_pages_[p].reset();
 }
 
 int xirr_textctrl_model::line_length(int index) const {

@@ -105,7 +105,7 @@ class xirr_textctrl_model {
     int get_line_count() const { return current_line_; }
     // The line record, or null when index < 0 or beyond the index capacity.
     const xirr_textctrl_line* get_line(int index) const;
-    int line_index_capacity() const { return int(line_blocks_.size()) * line_index_step; }
+    int line_index_capacity() const { return capacity_; }
     int get_visible_line_count() const;
     void get_max_char_size(int* width, int* height) const;
     void set_view_line(int n);
@@ -217,8 +217,11 @@ class xirr_textctrl_model {
     int master_count_ = 0;
     xirr_text_store store_;
 
-    // The line index: blocks of line_index_step records, added as L reaches the end.
-    std::vector<std::unique_ptr<xirr_textctrl_line[]>> line_blocks_;
+    // The line index grows by line_index_step entries as L reaches its end;
+    // the records themselves are made a page at a time on first use.
+    static constexpr int line_page_size = 1024;
+    std::vector<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
+    int capacity_ = 0;
     long long index_growths_ = 0;
 
     selection_state selection_;
