@@ -1,0 +1,42 @@
+#pragma once
+// A toolkit font with pre-rendered glyphs for the codes 32..126, the only way
+// panels draw text. Glyphs are rendered again whenever the point size changes.
+#include "graphics/bitmap.h"
+#include "graphics/raster.h"
+
+#include <wx/font.h>
+
+#include <memory>
+#include <vector>
+
+class xirr_font : public wxFont {
+  public:
+    xirr_font(int point_size, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
+              bool underline = false, const wxString& face_name = wxEmptyString);
+    explicit xirr_font(const wxFont& font);
+    explicit xirr_font(const wxString& native_description);
+    xirr_font(const xirr_font& other);
+    xirr_font& operator=(const xirr_font& other);
+    ~xirr_font() override;
+
+    void SetPointSize(int point_size) override;
+    void SetFractionalPointSize(double point_size) override;
+
+    // The glyph of a code 32..126, or none.
+    const xirr_bitmap* glyph(int code) const;
+    // Width and height of the glyph of a code 32..126; 0 and 0 otherwise.
+    void glyph_size(int code, int* width, int* height) const;
+
+    // Coverage views (green channel) of the glyphs, for the text primitives.
+    const glyph_set& glyphs() const { return glyph_views_; }
+
+  private:
+    void render_glyphs();
+
+    std::unique_ptr<xirr_bitmap> glyph_[128];
+    // One byte of coverage per pixel, copied out once, so drawing text does
+    // not take the toolkit's pixel lock once per character.
+    std::vector<uint8_t> coverage_[128];
+    glyph_set glyph_views_;
+    bool setting_size_ = false;
+};

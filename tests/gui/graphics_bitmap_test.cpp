@@ -1,0 +1,247 @@
+// The toolkit side of the software bitmap and the glyph font: the raw view
+// reaches the channels the toolkit shows, stays in step with screen blits, and
+// the font's glyphs follow its point size.
+#include "graphics/bitmap.h"
+#include "graphics/font.h"
+#include "tests/unit/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct rgb {
+    int r, g, b;
+    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const rgb& o) const { return !(*this == o); }
+};
+std::ostream& operator<<(std::ostream& os, const rgb& v) {
+    return os << "(" << v.r << "," << v.g << "," << v.b << ")";
+}
+
+rgb pixel(const xirr_bitmap& b, int x, int y) {
+    rgb v = {-1, -1, -1};
+    b.GetPixel(x, y, &v.r, &v.g, &v.b);
+    return v;
+}
+
+std::string without_open_line(const std::string& log) {
+    std::string out;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        end = end == std::string::npos ? log.size() : end + 1;
+        std::string line = log.substr(start, end - start);
+        if (line.rfind("xirr_client_try_open_debug_logfile()", 0) != 0) out += line;
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Bitmap, ConstructionGivesOpaque32BitRasters) {
+    xirr_bitmap plain;
+    EXPECT_EQ(plain.GetWidth(), 16);
+    EXPECT_EQ(plain.GetHeight(), 16);
+    xirr_bitmap sized(37, 5);
+    EXPECT_EQ(sized.GetDepth(), 32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) {
+            int a = -1;
+            ASSERT_TRUE(sized.GetPixel(x, y, nullptr, nullptr, nullptr, &a));
+            EXPECT_EQ(a, 255);
+        }
+}
+
+TEST(Bitmap, ChannelsLandWhereTheToolkitReadsThem) {
+    xirr_bitmap b(4, 3);
+    b.Clear(xirr_color(1, 2, 3));
+    b.SetPixel(2, 1, xirr_color(10, 20, 30));
+    b.SetPixel(3, 2, 200, 100, 50);
+    b.SetPixel(4, 0, xirr_color(255, 255, 255)); // off the raster: ignored
+    wxImage image = b.ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ((rgb{image.GetRed(2, 1), image.GetGreen(2, 1), image.GetBlue(2, 1)}),
+              (rgb{10, 20, 30}));
+    EXPECT_EQ((rgb{image.GetRed(3, 2), image.GetGreen(3, 2), image.GetBlue(3, 2)}),
+              (rgb{200, 100, 50}));
+    EXPECT_EQ((rgb{image.GetRed(3, 0), image.GetGreen(3, 0), image.GetBlue(3, 0)}), (rgb{1, 2, 3}));
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(0, 0), 255);
+}
+
+TEST(Bitmap, DrawingAfterAScreenBlitIsWhatTheNextBlitShows) {
+    // The toolkit caches a screen surface of a blitted bitmap; drawing
+    // afterwards must not leave that cache stale.
+    xirr_bitmap panel(6, 6);
+    wxBitmap target(6, 6, 24);
+    const xirr_color colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (const xirr_color& c : colours) {
+        panel.Clear(c);
+        panel.DrawFilledRectangle(2, 2, 3, 3, xirr_color(c.b, c.r, c.g));
+        {
+            wxMemoryDC dc(target);
+            dc.DrawBitmap(panel, 0, 0, false);
+        }
+        wxImage shown = target.ConvertToImage();
+        EXPECT_EQ((rgb{shown.GetRed(0, 0), shown.GetGreen(0, 0), shown.GetBlue(0, 0)}),
+                  (rgb{c.r, c.g, c.b}));
+        EXPECT_EQ((rgb{shown.GetRed(2, 3), shown.GetGreen(2, 3), shown.GetBlue(2, 3)}),
+                  (rgb{c.b, c.r, c.g}));
+    }
+}
+
+TEST(Bitmap, CopyFromTakesSizeAndPixels) {
+    xirr_bitmap source(5, 4);
+    source.DrawXGradientRectangle(0, 0, 4, 3, xirr_color(0, 0, 0), xirr_color(255, 128, 64));
+    xirr_bitmap copy;
+    copy.CopyFrom(source);
+    ASSERT_EQ(copy.GetWidth(), 5);
+    ASSERT_EQ(copy.GetHeight(), 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(pixel(copy, x, y), pixel(source, x, y));
+    // The copy is independent of its source.
+    source.Clear(xirr_color(9, 9, 9));
+    EXPECT_NE(pixel(copy, 4, 0), pixel(source, 4, 0));
+}
+
+TEST(Bitmap, PicturesWithoutAlphaBecome32BitRasters) {
+    wxImage image(3, 2);
+    image.SetRGB(1, 1, 40, 50, 60);
+    xirr_bitmap b(image);
+    EXPECT_EQ(pixel(b, 1, 1), (rgb{40, 50, 60}));
+    b.DrawFilledRectangle(0, 0, 0, 0, xirr_color(7, 8, 9));
+    EXPECT_EQ(pixel(b, 0, 0), (rgb{7, 8, 9}));
+}
+
+TEST(Bitmap, FailedPixelAccessLogsAndDrawsNothing) {
+    log_capture log;
+    xirr_bitmap broken{wxImage()};
+    struct failure_case {
+        std::function<void()> call;
+        const char* message;
+    };
+    xirr_bitmap good(4, 4);
+    const failure_case cases[] = {
+        {[&] { broken.Clear(xirr_color(1, 1, 1)); },
+         "Error in xirr_bitmap::Clear(), pixel data failed?\n"},
+        {[&] { broken.ClearAlpha(); }, "Error in xirr_bitmap::ClearAlpha(), pixel data failed?\n"},
+        {[&] { broken.DrawFilledCircle(1, 1, 1, xirr_color(1, 1, 1)); },
+         "Error in xirr_bitmap::DrawFilledCircle(), pixel data failed?\n"},
+        {[&] { broken.DrawFilledRectangle(0, 0, 1, 1, xirr_color(1, 1, 1)); },
+         "Error in xirr_bitmap::DrawFilledRectangle(), pixel data failed?\n"},
+        {[&] { broken.DrawXGradientRectangle(0, 0, 1, 1, xirr_color(), xirr_color()); },
+         "Error in xirr_bitmap::DrawXGradientRectangle(), pixel data failed?\n"},
+        {[&] { broken.DrawYGradientRectangle(0, 0, 1, 1, xirr_color(), xirr_color()); },
+         "Error in xirr_bitmap::DrawYGradientRectangle(), pixel data failed?\n"},
+        {[&] { broken.DrawBitmap(&good, 0, 0); },
+         "Error in xirr_bitmap::DrawBitmap(), pixel data dest failed?\n"},
+        {[&] { good.DrawBitmap(&broken, 0, 0); },
+         "Error in xirr_bitmap::DrawBitmap(), pixel data src failed?\n"},
+        {[&] { good.DrawBitmapNukeAlpha(&broken, 0, 0); },
+         "Error in xirr_bitmap::DrawBitmapNukeAlpha(), pixel data src failed?\n"},
+        {[&] { broken.DrawTextGlyph(&good, 0, 0, xirr_color(), xirr_color()); },
+         "Error in xirr_bitmap::DrawTextGlyph(), pixel data dest failed?\n"},
+        {[&] { good.DrawTextGlyphTransparent(&broken, 0, 0, xirr_color()); },
+         "Error in xirr_bitmap::DrawTextGlyphTransparent(), pixel data src failed?\n"},
+    };
+    for (const failure_case& c : cases) {
+        good.Clear(xirr_color(3, 3, 3));
+        c.call();
+        EXPECT_EQ(without_open_line(log.take()), c.message);
+        EXPECT_EQ(pixel(good, 1, 1), (rgb{3, 3, 3}));
+    }
+}
+
+TEST(Bitmap, GlyphAtFullCoverageGives254) {
+    xirr_bitmap glyph(3, 3);
+    glyph.Clear(xirr_color(255, 255, 255));
+    xirr_bitmap b(5, 5);
+    b.DrawTextGlyph(&glyph, 1, 1, xirr_color(255, 255, 255), xirr_color(0, 0, 0));
+    EXPECT_EQ(pixel(b, 2, 2), (rgb{254, 254, 254}));
+    EXPECT_EQ(pixel(b, 0, 0), (rgb{0, 0, 0}));
+}
+
+TEST(Font, GlyphsCoverThePrintableCodesOnly) {
+    xirr_font font(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    wxBitmap probe(1, 1, 32);
+    wxMemoryDC dc(probe);
+    dc.SetFont(font);
+    for (int code = 0; code < 256; ++code) {
+        int w = -1, h = -1;
+        font.glyph_size(code, &w, &h);
+        if (code < 32 || code > 126) {
+            EXPECT_EQ(font.glyph(code), nullptr) << code;
+            EXPECT_EQ(w, 0);
+            EXPECT_EQ(h, 0);
+            continue;
+        }
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(wxString(static_cast<wxUniChar>(code)), &tw, &th);
+        ASSERT_NE(font.glyph(code), nullptr) << code;
+        EXPECT_EQ(w, tw) << code;
+        EXPECT_EQ(h, th) << code;
+    }
+    // A glyph is white on black: 'M' has both full background and ink.
+    const xirr_bitmap* m = font.glyph('M');
+    int lowest = 255, highest = 0;
+    for (int y = 0; y < m->GetHeight(); ++y)
+        for (int x = 0; x < m->GetWidth(); ++x) {
+            int g = 0;
+            m->GetPixel(x, y, nullptr, &g, nullptr);
+            lowest = std::min(lowest, g);
+            highest = std::max(highest, g);
+        }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_GT(highest, 128);
+}
+
+TEST(Font, PointSizeChangeRendersTheGlyphsAgain) {
+    xirr_font font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    int w6 = 0, h6 = 0;
+    font.glyph_size('W', &w6, &h6);
+    font.SetPointSize(14);
+    int w14 = 0, h14 = 0;
+    font.glyph_size('W', &w14, &h14);
+    EXPECT_GT(h14, h6);
+    int tw = 0, th = 0;
+    xirr_bitmap::GetTextExtent(&font, "WW", &tw, &th);
+    EXPECT_EQ(tw, 2 * w14);
+    EXPECT_EQ(th, h14);
+}
+
+TEST(Font, TextUsesTheGlyphsAndHighCodesFoldDown) {
+    xirr_font font(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const xirr_color fg(250, 200, 10), bg(0, 0, 90);
+    xirr_bitmap text(40, 30), glyphs(40, 30);
+    text.Clear(xirr_color(5, 5, 5));
+    glyphs.Clear(xirr_color(5, 5, 5));
+    // 233 & 0x7F = 105 ('i'); 0x01 has no glyph.
+    text.DrawText(&font,
+                  "A\xE9\x01"
+                  "B",
+                  2, 3, fg, bg);
+    int x = 2;
+    for (int code : {'A', 'i', 'B'}) {
+        glyphs.DrawTextGlyph(font.glyph(code), x, 3, fg, bg);
+        x += font.glyph(code)->GetWidth();
+    }
+    for (int yy = 0; yy < 30; ++yy)
+        for (int xx = 0; xx < 40; ++xx)
+            ASSERT_EQ(pixel(text, xx, yy), pixel(glyphs, xx, yy)) << xx << "," << yy;
+
+    text.Clear(xirr_color(5, 5, 5));
+    glyphs.Clear(xirr_color(5, 5, 5));
+    text.DrawTextTransparent(&font, "\xE9", 1, 1, fg);
+    glyphs.DrawTextGlyphTransparent(font.glyph('i'), 1, 1, fg);
+    for (int yy = 0; yy < 30; ++yy)
+        for (int xx = 0; xx < 40; ++xx)
+            ASSERT_EQ(pixel(text, xx, yy), pixel(glyphs, xx, yy)) << xx << "," << yy;
+}
