@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/x509.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -20,6 +21,7 @@
 #include "link/game_link.h"
 #include "link/tls.h"
 #include "tests/support/test_support.h"
+#include "tests/unit/log_capture.h"
 
 extern char** environ;
 
@@ -220,21 +222,34 @@ TEST_F(LinkConnection, UntrustedOrMisnamedCertificateIsRefused) {
         const char* why;
         std::vector<std::string> server_options;
         const char* host;
-        bool accepted;
+        long verify_error; // X509_V_OK: accepted
     };
     const row rows[] = {
-        {"own CA, name", {}, "localhost", true},
-        {"own CA, address", {}, "127.0.0.1", true},
-        {"unknown CA", {"--other-ca"}, "localhost", false},
-        {"other host name", {"--cert-host", "wrong.example"}, "localhost", false},
-        {"name only, reached by address", {"--cert-host", "localhost"}, "127.0.0.1", false},
+        {"own CA, name", {}, "localhost", X509_V_OK},
+        {"own CA, address", {}, "127.0.0.1", X509_V_OK},
+        {"unknown CA", {"--other-ca"}, "localhost", X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY},
+        {"other host name",
+         {"--cert-host", "wrong.example"},
+         "localhost",
+         X509_V_ERR_HOSTNAME_MISMATCH},
+        {"name only, reached by address",
+         {"--cert-host", "localhost"},
+         "127.0.0.1",
+         X509_V_ERR_IP_ADDRESS_MISMATCH},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         scripted_server server("timeout 10000\nexpect-prefix _Vexor \n", r.server_options);
         xirr_game_link link;
+        log_capture log;
         const char* result = link.connect(settings(server, r.host));
-        if (r.accepted) {
+        const bool accepted = r.verify_error == X509_V_OK;
+        if (!accepted) {
+            // Why the certificate was refused is in the debug log.
+            EXPECT_NE(log.take().find(X509_verify_cert_error_string(r.verify_error)),
+                      std::string::npos);
+        }
+        if (accepted) {
             EXPECT_EQ(result, nullptr);
             collecting_sink sink;
             link.service(sink);
