@@ -34,10 +34,13 @@ enum : int {
     url_linking = 32,
     compact_font = 33,
     enable_sounds = 34,
-    background_color_first =
-        36,                  // 36..44: Red, Brown, Yellow, YGreen, Green, Cyan, Blue, Purple, Grey
-    button_color_first = 45, // 45..53, same order
-    background_style_first = 54, // 54..59: None, Solid, Maze1, Maze2, Maze3, Bubbles
+    // Radio items in the order Red, Brown, Yellow, YGreen, Green, Cyan, Blue, Purple, Grey.
+    background_color_first = 36,
+    button_color_first = 45,
+    // Radio items in the order None, Solid, Maze1, Maze2, Maze3, Bubbles.
+    background_style_first = 54,
+    automap = 69,
+    docked_map = 70,
 };
 }
 

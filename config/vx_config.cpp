@@ -513,6 +513,8 @@ void VxConfig::sync_menu_marks() {
         menu_check(config_menu::channel_window, r.channel_window_enable);
         menu_check(config_menu::channel_dupe, r.channel_window_dupe);
         menu_check(config_menu::color_flash, r.colorflash_enable);
+        menu_check(config_menu::automap, r.automap_display);
+        menu_check(config_menu::docked_map, r.automap_docked);
     }
     menu_check(config_menu::enable_sounds, system_audio_enable_);
 }
@@ -714,8 +716,10 @@ VX_SIMPLE_SETTER(enemy_hp_display, false, -1, false)
 VX_SIMPLE_SETTER(locking_scrollback_enable, false, config_menu::locking_scrollback, false)
 VX_SIMPLE_SETTER(group_status_inverted_bars, false, config_menu::group_bar_invert, false)
 VX_SIMPLE_SETTER(font_colors_setting, false, -1, true)
-VX_SIMPLE_SETTER(automap_docked, false, -1, true)
-VX_SIMPLE_SETTER(automap_display, false, -1, true)
+// These three have check items too; the server's config commands reach them through
+// the setters, so the setters keep the marks in step.
+VX_SIMPLE_SETTER(automap_docked, false, config_menu::docked_map, true)
+VX_SIMPLE_SETTER(automap_display, false, config_menu::automap, true)
 VX_SIMPLE_SETTER(automap_size, false, -1, false)
 VX_SIMPLE_SETTER(input_height, false, -1, false)
 VX_SIMPLE_SETTER(channel_window_height, false, -1, false)
@@ -831,6 +835,7 @@ void VxConfig::set_theme_bg_setting(int value) {
 void VxConfig::set_channel_window_enable(int value) {
     if (!current_ || current_->channel_window_enable == value) return;
     current_->channel_window_enable = value;
+    menu_check(config_menu::channel_window, value);
     if (listener_) listener_->config_show_panel(config_panel::channel_window, value != 0);
     notify_relayout();
     notify_mark();
