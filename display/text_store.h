@@ -3,14 +3,21 @@
 // a run of text costs its bytes and nothing per run. Runs stay contiguous; the
 // open run (the one still growing) moves to a fresh block when it outgrows the
 // current one. Everything is freed at once by clear().
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 class xirr_text_store {
   public:
-    static constexpr size_t block_size = 256 * 1024;
+    // Full-size blocks are huge-page aligned: a long evening's text then
+    // costs a few page faults instead of one per 4 KB.
+    static constexpr size_t block_size = 2 * 1024 * 1024;
     static constexpr size_t first_block_size = 4096;
 
     // Stores a closed run and returns where it lives.
@@ -62,7 +69,7 @@ class xirr_text_store {
         size_t size = held_ < first_block_size ? first_block_size : held_;
         if (size > block_size) size = block_size;
         if (need > size) size = need + need / 2;
-        std::unique_ptr<char[]> fresh(new char[size]);
+        block_ptr fresh = allocate_block(size);
         if (keep) std::memcpy(fresh.get(), block_ + used_, keep);
         // A block that only held the open run is no longer needed.
         if (block_ && used_ == 0 && !blocks_.empty()) {
@@ -77,7 +84,40 @@ class xirr_text_store {
         return block_ + keep;
     }
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    // A block: malloc'd when small, a huge-page aligned mapping when full size.
+    struct block_free {
+        size_t mapped = 0;
+        void operator()(char* p) const {
+            if (mapped)
+                munmap(p, mapped);
+            else
+                std::free(p);
+        }
+    };
+    using block_ptr = std::unique_ptr<char, block_free>;
+
+    static block_ptr allocate_block(size_t size) {
+        if (size == block_size) {
+            size_t span = 2 * block_size;
+            void* m =
+                mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (m != MAP_FAILED) {
+                uintptr_t base = reinterpret_cast<uintptr_t>(m);
+                uintptr_t aligned = (base + block_size - 1) & ~uintptr_t(block_size - 1);
+                if (aligned > base) munmap(m, aligned - base);
+                if (aligned + block_size < base + span)
+                    munmap(reinterpret_cast<void*>(aligned + block_size),
+                           base + span - aligned - block_size);
+                madvise(reinterpret_cast<void*>(aligned), block_size, MADV_HUGEPAGE);
+                return block_ptr(reinterpret_cast<char*>(aligned), block_free{block_size});
+            }
+        }
+        void* p = std::malloc(size);
+        if (!p) throw std::bad_alloc();
+        return block_ptr(static_cast<char*>(p), block_free{0});
+    }
+
+    std::vector<block_ptr> blocks_;
     char* block_ = nullptr;
     size_t capacity_ = 0;
     size_t used_ = 0;
