@@ -289,6 +289,12 @@ int xirr_tcp_socket::connect(const sockaddr_in& address, int port, int ms) {
     int r = start_nonblocking_connect(address, port);
     if (r == 1) return 1;
     if (r < 0) return -1;
+    if (state_ == STATE_TLS_HANDSHAKE) {
+        // TCP was up at once and the handshake has begun.
+        if (finish_handshake() == 1) return 1;
+        close();
+        return -1;
+    }
     bool readable = false, writable = false, exceptional = false;
     int s = socket_.select(false, true, true, ms, &readable, &writable, &exceptional);
     int code;
@@ -420,7 +426,10 @@ int xirr_tcp_socket::ssl_try_connect(bool blocking) {
     SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     state_ = STATE_TLS_HANDSHAKE;
     if (!blocking) return ssl_retry_connect();
+    return finish_handshake();
+}
 
+int xirr_tcp_socket::finish_handshake() {
     // Waiting for the handshake in steps keeps a silent peer from holding the
     // caller longer than the limit.
     auto deadline =

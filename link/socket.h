@@ -119,6 +119,7 @@ class xirr_tcp_socket {
   private:
     int ssl_try_connect(bool blocking);
     int ssl_retry_connect();
+    int finish_handshake(); // bounded by handshake_limit_ms
     int fail(int code, int* field);
 
     SSL* ssl_ = nullptr;
