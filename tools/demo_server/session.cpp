@@ -357,7 +357,7 @@ void run_demo(demo_connection& c) {
     if (!c.read_line(line, soon())) return;
     c.send("\xff\xfd\x01\nWelcome back, " + name + ".\n");
     c.send(";slogin;" + name + ";elogin;");
-    c.send(room);
+    c.send(as_text(room));
 
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
@@ -376,7 +376,7 @@ void run_demo(demo_connection& c) {
                 c.close_orderly();
                 return;
             } else if (line == "look" || line == "l") {
-                c.send(room);
+                c.send(as_text(room));
             } else if (!line.empty()) {
                 c.send("\nYou say, '" + as_text(line) + "'\n");
             }
