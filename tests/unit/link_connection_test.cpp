@@ -48,10 +48,14 @@ class scripted_server {
             ADD_FAILURE() << "vexor-demo-server not built (looked for " << binary_path << ")";
             return;
         }
-        write_file(dir_ / "script", script);
-        std::vector<std::string> args = {binary,        "--listen",     "127.0.0.1:0",
-                                         "--state",     dir_ / "state", "--port-file",
-                                         dir_ / "port", "--script",     dir_ / "script"};
+        std::vector<std::string> args = {binary,         "--listen",    "127.0.0.1:0", "--state",
+                                         dir_ / "state", "--port-file", dir_ / "port"};
+        // No script: the demo mode.
+        if (!script.empty()) {
+            write_file(dir_ / "script", script);
+            args.push_back("--script");
+            args.push_back(dir_ / "script");
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -298,6 +302,51 @@ TEST_F(LinkConnection, BackedUpWritesKeepTheirOrder) {
     EXPECT_EQ(next, lines);
     EXPECT_GT(backed_up_ticks, 0);
     EXPECT_EQ(server.finish(10000), 0) << server.log().substr(0, 2000);
+}
+
+TEST_F(LinkConnection, DemoModeSpeaksTheClientsWireFormat) {
+    // The demo dialogue decoded without a single warning: escapes, telnet and
+    // tags all as the client expects them.
+    struct strict_sink : collecting_sink {
+        std::vector<std::string> warnings;
+        bool warnings_wanted() const override { return true; }
+        void warning(const char* line) override { warnings.push_back(line); }
+    } sink;
+    scripted_server server("");
+    xirr_game_link link;
+    xirr_link_settings s = settings(server);
+    ASSERT_EQ(link.connect(s), nullptr);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto tick_until = [&](auto done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            ASSERT_EQ(link.service(sink), nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(done());
+    };
+    tick_until([&] { return sink.text.find("known? ") != std::string::npos; });
+    link.send_line("tester");
+    tick_until([&] { return sink.echo_off_count == 1; });
+    link.send_line("a secret");
+    tick_until([&] { return !sink.tags.empty(); });
+    EXPECT_EQ(sink.tags[0], "login|Tester");
+    EXPECT_EQ(sink.echo_on_count, 1);
+    link.send_line("vxping");
+    tick_until([&] {
+        for (const std::string& t : sink.tags)
+            if (t == "event|vxpong") return true;
+        return false;
+    });
+    // The lively part: scenery with a status tag follows on its own.
+    tick_until([&] {
+        for (const std::string& t : sink.tags)
+            if (t.rfind("hp|", 0) == 0) return true;
+        return false;
+    });
+    EXPECT_TRUE(sink.warnings.empty()) << sink.warnings.front();
+    EXPECT_EQ(sink.text.find("secret"), std::string::npos);
+    link.send_line("quit");
+    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::closed_message);
 }
 
 // A loopback port whose accept queue is full: connects to it are never answered.
