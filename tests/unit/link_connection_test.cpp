@@ -145,7 +145,14 @@ TEST(LinkOutgoing, OverflowKeepsFirstBytesAndPartialWriteKeepsOrder) {
     std::string big(12000, 'x');
     for (int i = 0; i < 12000; ++i)
         big[i] = (char)('a' + i % 26);
+    log_capture log;
     link.append_outgoing_string(big.c_str());
+    const std::string overflow =
+        "Error in append_outgoing_string() - not enough space in outgoing buffer?\n";
+    std::string logged = log.take();
+    size_t first = logged.find(overflow);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(logged.find(overflow, first + 1), std::string::npos); // once
     ASSERT_EQ(link.outgoing_count(), xirr_game_link::outgoing_size);
     EXPECT_EQ(std::string(link.outgoing(), link.outgoing_count()),
               big.substr(0, xirr_game_link::outgoing_size));
@@ -210,6 +217,14 @@ TEST_F(LinkConnection, IdentificationFirstThenDialogueAndOrderlyClose) {
     EXPECT_EQ(sink.text, "Welcome\nPassword: \nHello;there\n");
     EXPECT_EQ(sink.tags, (std::vector<std::string>{"login|Bob"}));
     EXPECT_EQ(server.finish(5000), 0) << server.log();
+}
+
+TEST_F(LinkConnection, UnknownHostIsALookupFailure) {
+    xirr_game_link link;
+    xirr_link_settings s;
+    s.host = "no-such-host.invalid";
+    EXPECT_STREQ(link.connect(s), xirr_game_link::lookup_failed_message);
+    EXPECT_FALSE(link.is_connected());
 }
 
 TEST_F(LinkConnection, ResetIsLostNotClosed) {
