@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
             if (s.what == script_step::timeout) limit_ms = s.ms;
     }
 
-    SSL_CTX* ctx = make_demo_server_context(certs);
-    if (!ctx) return 2;
+    // Listening comes first: a client started as soon as ca.pem exists then
+    // waits in the backlog instead of being refused.
     int port = 0;
     int listener = listen_on(listen_spec, rcvbuf, &port);
     if (listener < 0) {
@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
                 strerror(errno));
         return 2;
     }
+    SSL_CTX* ctx = make_demo_server_context(certs);
+    if (!ctx) return 2;
     if (!port_file.empty()) {
         std::string temp = port_file + ".tmp";
         std::ofstream(temp) << port << "\n";
