@@ -259,3 +259,23 @@ TEST(LinkDecoder, FloodOfMegabytesStaysBounded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LinkDecoder, SemicolonWarningShowsThePieceUpTo5999Characters) {
+    struct raw_sink : xirr_stream_sink {
+        std::vector<std::string> warnings;
+        void server_text(const char*, int) override {}
+        void tagged_data(const char*, const char*, int) override {}
+        bool warnings_wanted() const override { return true; }
+        void warning(const char* line) override { warnings.push_back(line); }
+    } sink;
+    std::string piece = ";x" + std::string(7000, 'p');
+    xirr_stream_decoder decoder;
+    decoder.process(piece.data(), (int)piece.size(), sink);
+    ASSERT_EQ(sink.warnings.size(), 2u);
+    EXPECT_EQ(sink.warnings[0], "Warning in xirr_mw::process_socket_data(), semicolon found?\n");
+    EXPECT_EQ(sink.warnings[1], "Current string data ->" + piece.substr(0, 5999) + "<-\n");
+}
+
+} // namespace
