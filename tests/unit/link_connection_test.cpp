@@ -227,6 +227,18 @@ TEST_F(LinkConnection, UnknownHostIsALookupFailure) {
     EXPECT_FALSE(link.is_connected());
 }
 
+TEST_F(LinkConnection, ScriptSkipsIgnoredLines) {
+    scripted_server server(
+        "timeout 10000\nignore vxping\nexpect-prefix _Vexor \nexpect look\nclose\n");
+    xirr_game_link link;
+    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    link.send_line("vxping");
+    link.send_line("look");
+    collecting_sink sink;
+    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::closed_message);
+    EXPECT_EQ(server.finish(5000), 0) << server.log();
+}
+
 TEST_F(LinkConnection, ResetIsLostNotClosed) {
     scripted_server server("timeout 10000\nexpect-prefix _Vexor DFLT\nsend bye\\n\nreset\n");
     xirr_game_link link;

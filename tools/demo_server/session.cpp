@@ -219,6 +219,8 @@ bool parse_script(const std::string& text, std::vector<script_step>& steps, std:
             step.what = script_step::reset;
         } else if (word == "expect-close" && rest.empty()) {
             step.what = script_step::expect_close;
+        } else if (word == "ignore" && !rest.empty()) {
+            step = {script_step::ignore, unescape(rest), 0};
         } else {
             error = "line " + std::to_string(number) + ": unknown step '" + line + "'";
             return false;
@@ -247,11 +249,15 @@ std::string printable(const std::string& s) {
 bool run_script(demo_connection& connection, const std::vector<script_step>& steps,
                 demo_clock::time_point deadline) {
     int index = 0;
+    std::vector<std::string> ignored;
     for (const script_step& step : steps) {
         ++index;
         std::string line;
         switch (step.what) {
         case script_step::timeout:
+            break;
+        case script_step::ignore:
+            ignored.push_back(step.text);
             break;
         case script_step::send:
             if (!connection.send(step.text)) {
@@ -261,12 +267,18 @@ bool run_script(demo_connection& connection, const std::vector<script_step>& ste
             break;
         case script_step::expect:
         case script_step::expect_prefix: {
-            if (!connection.read_line(line, deadline)) {
-                fprintf(stderr, "script step %d: no line (wanted '%s')\n", index,
-                        printable(step.text).c_str());
-                return false;
-            }
-            fprintf(stderr, "< %s\n", printable(line).c_str());
+            bool skipped;
+            do {
+                if (!connection.read_line(line, deadline)) {
+                    fprintf(stderr, "script step %d: no line (wanted '%s')\n", index,
+                            printable(step.text).c_str());
+                    return false;
+                }
+                skipped = false;
+                for (const std::string& prefix : ignored)
+                    if (line.compare(0, prefix.size(), prefix) == 0) skipped = true;
+                fprintf(stderr, "%s %s\n", skipped ? "<(ignored)" : "<", printable(line).c_str());
+            } while (skipped);
             bool met = step.what == script_step::expect
                            ? line == step.text
                            : line.compare(0, step.text.size(), step.text) == 0;

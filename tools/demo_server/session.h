@@ -40,14 +40,25 @@ class demo_connection {
 
 // One step of a test script.
 struct script_step {
-    enum kind { send, expect, expect_prefix, sleep, close, reset, expect_close, timeout } what;
+    enum kind {
+        send,
+        expect,
+        expect_prefix,
+        sleep,
+        close,
+        reset,
+        expect_close,
+        timeout,
+        ignore
+    } what;
     std::string text;
     int ms = 0;
 };
 
 // Parses a script; false (with the message in error) on a line it does not know.
 // Lines: "send TEXT" (escapes \n \r \t \e \\ \xNN), "expect LINE", "expect-prefix TEXT",
-// "sleep MS", "close", "reset", "expect-close", "timeout MS"; "#" starts a comment.
+// "sleep MS", "close", "reset", "expect-close", "timeout MS", "ignore PREFIX" (later
+// expects skip lines that begin so, e.g. "vxping"); "#" starts a comment.
 bool parse_script(const std::string& text, std::vector<script_step>& steps, std::string& error);
 std::string unescape(const std::string& text);
 
