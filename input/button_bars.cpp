@@ -99,27 +99,3 @@ void xirr_fkey_bar_model::reset_all() {
     for (auto& b : buttons_)
         b = fkey_button_record();
 }
-
-fkey_image_colors fkey_image_theme(fkey_image image, bool active) {
-    fkey_image_colors c;
-    switch (image) {
-    case fkey_image_down:
-        c = {-1, 15, 16, 2};
-        break;
-    case fkey_image_down_hover:
-        c = {14, 15, 16, 2};
-        break;
-    case fkey_image_up:
-        c = active ? fkey_image_colors{-1, 3, 4, 1} : fkey_image_colors{-1, 24, -1, 1};
-        break;
-    case fkey_image_up_hover:
-        c = active ? fkey_image_colors{5, 6, 7, 1} : fkey_image_colors{11, 9, -1, 1};
-        break;
-    case fkey_image_disabled:
-        c = {-1, 24, 25, 1};
-        if (!active) c.label = -1;
-        break;
-    }
-    if (!active) c.label = -1;
-    return c;
-}

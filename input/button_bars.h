@@ -51,19 +51,3 @@ class xirr_fkey_bar_model {
   private:
     fkey_button_record buttons_[fkey_button_count];
 };
-
-// Colours of one function-key image as button theme indices (-1: none).
-struct fkey_image_colors {
-    int frame = -1;
-    int face = 0;
-    int label = -1; // -1: the label lines are not drawn
-    int bevel = 1;  // 1 raised, 2 sunken
-};
-enum fkey_image {
-    fkey_image_down,
-    fkey_image_down_hover,
-    fkey_image_up,
-    fkey_image_up_hover,
-    fkey_image_disabled,
-};
-fkey_image_colors fkey_image_theme(fkey_image image, bool active);
