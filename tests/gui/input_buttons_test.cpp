@@ -106,6 +106,12 @@ TEST_F(ButtonBars, HintButtonsFromTags) {
     left_press(bar.button(11));
     EXPECT_EQ(host_.take(), (events{"cmd 1 quit", "focus", "unlock"}));
 
+    bar.flash_all();
+    for (int i = 0; i < hint_button_count; ++i) {
+        EXPECT_TRUE(bar.button(i)->flash().running()) << i;
+        animation_list_unregister(bar.button(i));
+    }
+
     bar.set_shown(false);
     EXPECT_FALSE(bar.button(0)->IsShown());
     bar.set_shown(true);
