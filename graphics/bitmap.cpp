@@ -43,7 +43,11 @@ xirr_bitmap::xirr_bitmap() : wxBitmap(16, 16, 32) {
     ClearAlpha();
 }
 
-xirr_bitmap::xirr_bitmap(int width, int height) : wxBitmap(width, height, 32) {
+// A size below 1 x 1 leaves an invalid bitmap (every drawing call then logs):
+// the toolkit would stop on an assertion instead.
+xirr_bitmap::xirr_bitmap(int width, int height) {
+    if (width < 1 || height < 1) return;
+    wxBitmap::operator=(wxBitmap(width, height, 32));
     ClearAlpha();
 }
 

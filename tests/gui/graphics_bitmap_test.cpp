@@ -124,6 +124,10 @@ TEST(Bitmap, PicturesWithoutAlphaBecome32BitRasters) {
 TEST(Bitmap, FailedPixelAccessLogsAndDrawsNothing) {
     log_capture log;
     xirr_bitmap broken{wxImage()};
+    xirr_bitmap empty(0, 4);
+    EXPECT_FALSE(empty.IsOk());
+    empty.Clear(xirr_color(1, 1, 1));
+    EXPECT_EQ(without_open_line(log.take()), "Error in xirr_bitmap::Clear(), pixel data failed?\n");
     struct failure_case {
         std::function<void()> call;
         const char* message;
