@@ -7,6 +7,7 @@
 #include "foundation/platform_signals.h"
 #include "foundation/random.h"
 #include "link/command_line.h"
+#include "panels/themes.h"
 #include "resources/embedded_resources.h"
 #include "window/mw.h"
 
@@ -81,12 +82,14 @@ bool xirr_app::OnInit() {
 
     // A peer that closes must never kill the client through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
+    xirr_install_termination_handler();
 
     if (!init_ssl()) boot_failed("Boot failed, SSL startup is broken.\n");
     if (!xirr_client_set_up_config_directory("Mirethorn"))
         boot_failed("Boot failed, unable to get at system config directory.\n");
 
     xirr_global_random().mix(static_cast<int32_t>(std::time(nullptr)));
+    build_themes();
 
     wxImage::AddHandler(new wxPNGHandler);
     decode_builtin_images();
@@ -103,6 +106,9 @@ bool xirr_app::OnInit() {
     std::strncpy(xirr_state().launcher_version, command_line.launcher_version.c_str(), 256);
     xirr_state().launcher_version[256] = 0;
     apply_run_overrides(command_line);
+
+    switch_background_theme(config.get_current_background_theme());
+    switch_button_theme(config.get_current_theme());
 
     xirr_mw* frame = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
     frame->Show(true);
@@ -131,7 +137,6 @@ bool xirr_app::OnInit() {
         xirr_client_log("OnInit(), got screen/display size of %d, %d.\n", width, height);
 
     frame->delayed_initialization();
-    xirr_install_termination_handler();
     return true;
 }
 

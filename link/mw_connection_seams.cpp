@@ -31,7 +31,9 @@ void xirr_mw::end_server_batch() {
     if (main_display_new_text_) refresh_main_display();
 }
 
-void xirr_mw::dispatch_server_tag(const char*, const char*, int) {}
+void xirr_mw::dispatch_server_tag(const char* name, const char* data, int length) {
+    process_tagged_data(name, data, length);
+}
 
 void xirr_mw::server_echo_off() {}
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <unistd.h>
 
-wxBEGIN_EVENT_TABLE(xirr_mw, wxFrame)
+wxBEGIN_EVENT_TABLE(xirr_mw, xirr_frame)
     EVT_TIMER(xirr_mw::main_timer_id, xirr_mw::OnTimer)
     EVT_TIMER(xirr_mw::ping_timer_id, xirr_mw::OnPingTimer)
     EVT_TIMER(xirr_mw::save_timer_id, xirr_mw::OnSaveTimer)

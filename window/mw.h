@@ -3,16 +3,25 @@
 // connection with its outgoing buffer, the stream decoder's state and the text
 // target. Its members are defined across link/mw_*.cpp, window/mw_*.cpp and
 // input/mw_*.cpp; each section below names the file that defines it.
-#include <wx/frame.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
+#include "config/config_listener.h"
+#include "graphics/bitmap.h"
 #include "link/client_status.h"
 #include "link/game_link.h"
+#include "panels/frame.h"
+#include "window/background.h"
+#include "window/client_texts.h"
+#include "window/dialogs.h"
+
+#include <memory>
 
 #include <string>
 
-class xirr_mw : public wxFrame {
+class xirr_status_display;
+
+class xirr_mw : public xirr_frame, public config_listener, public dialog_host {
 public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
     ~xirr_mw() override;
@@ -22,17 +31,70 @@ public:
     void OnTimer(wxTimerEvent& event);
     void OnPingTimer(wxTimerEvent& event);
     void OnSaveTimer(wxTimerEvent& event);
-    void system_shutdown_handler();
     void open_url(const char* url);
     void queue_deferred_text(const char* text);
     void send_client_status();
+    void restart_ping_stopwatch() { ping_stopwatch_.Start(0); }
+    long ping_elapsed_ms() const { return ping_stopwatch_.Time(); }
     int exit_countdown() const { return exit_countdown_; }
 
     // ---- Main window layout and focus (window/mw_frame.cpp) ----
     void begin_client_message();
     void transfer_focus_main();
+    // The focus walk: true when w's frame is this window (the input line gets
+    // the focus), false when a floating window or nothing was reached.
+    bool transfer_focus_main(wxWindow* w);
     void OnClose(wxCloseEvent& event);
     void focus_input_window();
+    void layout();
+    void rebuild_layout();
+    // Plays a message block into the main display.
+    void print_steps(const text_steps& steps);
+    void print(const char* text) { display_main_text(text); }
+    // Rebuilds the background bitmap when needed (or forced).
+    void update_background(bool forced);
+    void OnResize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    xirr_status_display* status_display() { return status_display_; }
+
+    // ---- Menus and help commands (window/mw_menus.cpp) ----
+    void OnMenu(wxCommandEvent& event);
+    // Opens a URL at once; on failure queues the apology and returns false.
+    bool open_url_now(const std::string& url);
+    void show_keyboard_shortcuts();
+    void show_version();
+    void show_in_game_help(bool more);
+    void menu_connect();
+    void menu_disconnect();
+    void verify_disconnect();
+    void verify_program_exit();
+    void menu_file_save_and_quit();
+    // Text font one point larger or smaller (not below 3).
+    void change_text_font_size(int delta);
+    void apply_text_font();
+    void apply_button_font();
+    void set_menu_check(int id, bool checked);
+    // The fonts handed to the panels that draw text.
+    void hand_text_font(const wxFont& font);
+    void hand_button_font(const wxFont& font, const wxFont& large);
+    // Panels restyle themselves after a theme change.
+    void restyle_panels();
+
+    // ---- Configuration listener and dialog host (window/mw_config.cpp) ----
+    bool config_logged_in() const override { return is_logged_in(); }
+    void config_menu_check(int menu_id, bool checked) override;
+    void config_relayout() override;
+    void config_client_status_dirty() override { set_client_status_dirty(); }
+    void config_show_panel(config_panel panel, bool shown) override;
+    void config_status_display_flags(int exp_display, int hpbar_enable,
+                                     int enemy_hpbar_enable) override;
+    void config_text_font_changed() override { apply_text_font(); }
+    void config_layout_changed() override { rebuild_layout(); }
+    void config_themes_changed(bool background_changed) override;
+    void config_character_changed() override;
+    int send_command(const char* text, int echo) override;
+    void system_shutdown_handler() override;
     // Marks the client status line for sending on the next tick (when logged in).
     void set_client_status_dirty() { client_status_dirty_ = 1; }
 
@@ -83,12 +145,49 @@ public:
     // Whether the main display holds an unterminated line, and showing it.
     bool main_display_has_partial_line();
     void render_main_partial_line();
+    void main_display_reset_colors();
+    void unlock_main_display();
+    void clear_main_display();
+    void main_display_debug_fill();
+    void select_colour_scheme(int font_colors_setting);
+    // The current text target's colour flash (event "colorflash").
+    void target_colorflash(const char* arguments);
+
+    // ---- Commands and tags (link/mw_commands.cpp, link/mw_tags.cpp) ----
+    void process_tagged_data(const char* name, const char* data, int length);
+    void show_debug_status();
+    void set_debug_level(const char* text);
+    void set_debug_file(const char* text);
+    void config_cmd_process(const char* text);
+
+    // Tag handlers of panels (window/mw_panels.cpp).
+    void tag_dirs(const char* data);
+    void tag_hint_button(const char* name, const char* data);
+    void tag_fkey_button(const char* name, const char* data);
+    void clear_hint_buttons();
+    void login_show_panels();
+    void login_show_buttons();
+    void flash_automap();
+    void flash_hint_buttons();
+    void flash_popup_buttons();
+    void flash_main_display();
+    void flash_input_window();
+    void text_target_lookup(const char* name, bool divert);
+
+    // ---- Input line and button bars ----
+    bool input_password_mode();
+    void input_show_history();
+    void input_set_normal_mode();
+    void channel_clear_all();
+    void menu_popup_command(int id);
+    void status_bar_ping(long elapsed_ms);
 
     static constexpr int main_timer_id = 112;
     static constexpr int ping_timer_id = 113;
     static constexpr int save_timer_id = 114;
 
 private:
+    void create_panels();
     void run_orderly_exit();
     // Popup placements into the character record, then the system file.
     void save_state();
@@ -104,6 +203,18 @@ private:
     std::string deferred_text_;
     bool deferred_text_pending_ = false;
     int partial_line_wait_ = 0;
+
+    // Panels and frame state (window/mw_frame.cpp)
+    xirr_status_display* status_display_ = nullptr;
+    std::unique_ptr<xirr_newbie_quit_dialog> newbie_quit_dialog_;
+    std::unique_ptr<xirr_save_quit_dialog> save_quit_dialog_;
+    std::unique_ptr<xirr_pgm_exit_dialog> pgm_exit_dialog_;
+    std::unique_ptr<xirr_newbie_disconnect_dialog> newbie_disconnect_dialog_;
+    std::unique_ptr<xirr_disconnect_dialog> disconnect_dialog_;
+    wxSize last_client_size_;
+    std::unique_ptr<xirr_bitmap> background_;
+    background_state background_state_;
+    wxRect logo_rect_;
 
     // Server connection (link/mw_connection.cpp)
     class stream_sink : public xirr_stream_sink {

@@ -1,57 +1,269 @@
-// The main window's construction, focus, client messages and close handling.
+// The main window's construction, layout, background, focus and close handling.
 #include "window/mw.h"
 
+#include "config/shared_fonts.h"
 #include "config/vx_config.h"
 #include "foundation/log.h"
+#include "foundation/random.h"
+#include "link/app.h"
+#include "panels/status_display.h"
+#include "panels/themes.h"
+#include "window/layout.h"
+#include "window/menus.h"
+#include "window/web_links.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 
 namespace {
+
 xirr_mw* main_frame = nullptr;
+
+// The generator of the background pattern; restored before every row.
+xirr_random& background_random() {
+    static xirr_random generator;
+    return generator;
 }
+
+}  // namespace
 
 xirr_mw* xirr_main_frame() { return main_frame; }
 
 xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size),
+    : xirr_frame(nullptr, wxID_ANY, title, size),
       main_timer_(this, main_timer_id),
       ping_timer_(this, ping_timer_id),
       save_timer_(this, save_timer_id) {
     main_frame = this;
-    SetBackgroundColour(*wxBLACK);
+    if (position != wxDefaultPosition) Move(position);
+    Bind(wxEVT_SIZE, &xirr_mw::OnResize, this);
+    Bind(wxEVT_PAINT, &xirr_mw::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &xirr_mw::OnLeftDown, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_MENU, &xirr_mw::OnMenu, this);
 }
 
 xirr_mw::~xirr_mw() {
     main_timer_.Stop();
     ping_timer_.Stop();
     save_timer_.Stop();
+    VxConfig::instance().set_listener(nullptr);
     if (main_frame == this) main_frame = nullptr;
 }
 
+void xirr_mw::create_panels() {
+    status_display_ = new xirr_status_display(this);
+    status_display_->SetName("main status display");
+    status_display_->Hide();
+
+    newbie_quit_dialog_ = std::make_unique<xirr_newbie_quit_dialog>(this, this);
+    save_quit_dialog_ = std::make_unique<xirr_save_quit_dialog>(this, this);
+    pgm_exit_dialog_ = std::make_unique<xirr_pgm_exit_dialog>(this, this);
+    newbie_disconnect_dialog_ = std::make_unique<xirr_newbie_disconnect_dialog>(this, this);
+    disconnect_dialog_ = std::make_unique<xirr_disconnect_dialog>(this, this);
+}
+
 void xirr_mw::delayed_initialization() {
-    Layout();
+    create_panels();
+    SetMenuBar(build_menu_bar());
+    VxConfig& config = VxConfig::instance();
+    config.set_listener(this);
+    config.sync_menu_marks();
+    set_menu_check(font_colors_menu_id(config.get_font_colors_setting()), true);
+    SetBackgroundColour(*wxBLACK);
+    apply_text_font();
+    apply_button_font();
+    focus_input_window();
+    last_client_size_ = GetClientSize();
+    layout();
     Refresh();
+
     xirr_state().constructor_finished = 1;
     main_timer_.Start(20);
     ping_timer_.Start(15000);
     save_timer_.Start(300000);
 }
 
-void xirr_mw::begin_client_message() {}
+void xirr_mw::layout() {
+    wxSize client = GetClientSize();
+    int W = client.x > 0 ? client.x : last_client_size_.x;
+    int H = client.y > 0 ? client.y : last_client_size_.y;
+    update_background(false);
+
+    const VxConfig& c = VxConfig::instance();
+    layout_settings s;
+    s.current_layout = c.get_current_layout();
+    s.direction_button_enable = c.get_direction_button_enable();
+    s.hint_button_enable = c.get_hint_button_enable();
+    s.fkey_button_display = c.get_fkey_button_display();
+    s.popup_display = c.get_popup_display();
+    s.status_bar = c.get_status_bar();
+    s.input_height = c.get_input_height();
+    s.hpbar_enable = c.get_hpbar_enable();
+    s.exp_display = c.get_exp_display();
+    s.enemy_hpbar_enable = c.get_enemy_hpbar_enable();
+    s.group_status_display = c.get_group_status_display();
+    s.automap_docked = c.get_automap_docked();
+    s.automap_display = c.get_automap_display();
+    s.logged_in = is_logged_in();
+    s.channel_window_enable = c.get_channel_window_enable();
+    s.channel_window_height = c.get_channel_window_height();
+
+    layout_panel_sizes z;
+    layout_result r = compute_layout(W, H, s, z);
+
+    if (status_display_) {
+        status_display_->set_show_flags(r.status_hp, r.status_exp, r.status_enemy);
+        status_display_->set_edge_mask(15);
+        if (r.status_display.placed)
+            status_display_->set_size_and_position(r.status_display.x, r.status_display.y,
+                                                   r.status_display.width,
+                                                   r.status_display.height);
+        status_display_->Refresh();
+    }
+}
+
+void xirr_mw::rebuild_layout() {
+    update_background(false);
+    layout();
+    Refresh();
+}
+
+void xirr_mw::OnResize(wxSizeEvent& event) {
+    event.Skip();
+    if (!xirr_state().constructor_finished) {
+        if (xirr_debug_level >= 2)
+            xirr_client_log("xirr_mw::OnResize() - windows bug triggered, constructor not yet "
+                            "finished.  Ignoring.\n");
+        return;
+    }
+    wxSize size = GetClientSize();
+    if (size == last_client_size_) {
+        if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::OnResize() - ignoring double resize.\n");
+        return;
+    }
+    if (size.x != 0 && size.y != 0) last_client_size_ = size;
+    layout();
+    Refresh();
+}
+
+void xirr_mw::update_background(bool forced) {
+    const VxConfig& c = VxConfig::instance();
+    wxSize client = GetClientSize();
+    int style = c.get_theme_bg_setting();
+    int theme = c.get_current_background_theme();
+    if (!background_needs_rebuild(background_state_, client.x, client.y, style, theme, forced))
+        return;
+    int width = background_bitmap_extent(client.x, background_state_.width);
+    int height = background_bitmap_extent(client.y, background_state_.height);
+    background_ = std::make_unique<xirr_bitmap>(width, height);
+    const xirr_background_theme& colours = current_background_theme();
+    xirr_color three[3] = {colours.color[0], colours.color[1], colours.color[2]};
+    {
+        xirr_pixel_lock lock(*background_);
+        draw_background(lock.view(), style, three, background_random());
+    }
+    background_state_ = {true, width, height, style, theme};
+}
+
+void xirr_mw::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (!background_) {
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Error in xirr_mw::repaint_handler() - no background image?\n");
+        return;
+    }
+    dc.DrawBitmap(*background_, 0, 0, false);
+
+    static const wxFont caption_font(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                                     wxFONTWEIGHT_NORMAL, true);
+    const wxBitmap& logo = xirr_images().logo;
+    int lw = logo.IsOk() ? logo.GetWidth() : 0;
+    int lh = logo.IsOk() ? logo.GetHeight() : 0;
+    wxString host = VxConfig::instance().get_web_host();
+    dc.SetFont(caption_font);
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetBackgroundMode(wxTRANSPARENT);
+    wxSize text = dc.GetTextExtent(host);
+    int tw = text.x, th = text.y;
+    wxSize client = GetClientSize();
+    int W = client.x, H = client.y;
+    int bw = std::max(lw, tw);
+    int bh = lh - 5 + th;
+    int c = bw / 2;
+    int logo_x, logo_y, text_x, text_y;
+    switch (VxConfig::instance().get_current_layout()) {
+    case 2:
+        logo_x = c - lw / 2, logo_y = 0, text_x = c - tw / 2, text_y = lh - 5;
+        logo_rect_ = wxRect(0, 0, bw, bh);
+        break;
+    case 1:
+        logo_x = c - lw / 2, logo_y = H - lh - th + 10, text_x = c - tw / 2, text_y = H - th;
+        logo_rect_ = wxRect(0, H - bh, bw, bh);
+        break;
+    default:
+        logo_x = W - c - lw / 2, logo_y = H - lh - th + 10, text_x = W - c - tw / 2,
+        text_y = H - th;
+        logo_rect_ = wxRect(W - bw, H - bh, bw, bh);
+        break;
+    }
+    if (logo.IsOk()) dc.DrawBitmap(logo, logo_x, logo_y, true);
+    dc.DrawText(host, text_x, text_y);
+}
+
+void xirr_mw::OnLeftDown(wxMouseEvent& event) {
+    if (!logo_rect_.Contains(event.GetPosition())) {
+        event.Skip();
+        return;
+    }
+    const VxConfig& c = VxConfig::instance();
+    const web_link* site = find_web_link(79);
+    if (open_url_now(web_link_url(*site, c.get_web_host(), c.get_web_port(), c.get_game_host()))) {
+        begin_client_message();
+        print("\n");
+        print(site->message);
+        print("\n");
+        refresh_main_display();
+    }
+}
+
+void xirr_mw::begin_client_message() {
+    game_link_.decoder().reset();
+}
+
+void xirr_mw::print_steps(const text_steps& steps) {
+    for (const text_step& step : steps) {
+        if (step.kind == text_step::text)
+            display_main_text(step.value.c_str());
+        else
+            main_display_ansi_code(step.code, 'm');
+    }
+}
 
 void xirr_mw::transfer_focus_main() { xirr_state().focus_request_pending = 1; }
 
+bool xirr_mw::transfer_focus_main(wxWindow* w) {
+    if (!w) {
+        if (xirr_debug_level >= 1) xirr_client_log("Error in transfer_focus_main() - null w?\n");
+        return false;
+    }
+    wxWindow* parent = w->GetParent();
+    for (wxWindow* at = w; at; at = at->GetParent()) {
+        if (at == this) {
+            focus_input_window();
+            xirr_state().focus_request_pending = 1;
+            return true;
+        }
+        if (at->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT) return false;
+    }
+    if (parent) parent->SetFocus();
+    return false;
+}
+
 void xirr_mw::focus_input_window() { SetFocus(); }
 
-void xirr_mw::display_main_text(const char*) {}
-
-void xirr_mw::refresh_main_display() {}
-
-bool xirr_mw::main_display_has_partial_line() { return false; }
-
-void xirr_mw::render_main_partial_line() {}
-
-void xirr_mw::tick_animations(int) {}
+void xirr_mw::tick_animations(int elapsed_ms) { animation_list_tick_all(elapsed_ms); }
 
 void xirr_mw::save_state() { VxConfig::instance().save_system_config(); }
 
@@ -90,11 +302,11 @@ void xirr_mw::run_orderly_exit() {
 }
 
 void xirr_mw::OnClose(wxCloseEvent& event) {
-    if (event.CanVeto() && exit_countdown_ == 0) {
+    if (event.CanVeto() && exit_countdown_ != 1) {
         event.Veto();
-        system_shutdown_handler();
+        verify_program_exit();
         return;
     }
-    if (exit_countdown_ == 0) save_state();
+    save_state();
     Destroy();
 }

@@ -1,0 +1,67 @@
+// The main window as the configuration's listener: marks, panels, relayout.
+#include "window/mw.h"
+
+#include "config/shared_fonts.h"
+#include "config/vx_config.h"
+#include "panels/status_display.h"
+#include "panels/themes.h"
+#include "window/menus.h"
+
+void xirr_mw::config_menu_check(int menu_id, bool checked) { set_menu_check(menu_id, checked); }
+
+void xirr_mw::config_relayout() {
+    layout();
+    Refresh();
+}
+
+void xirr_mw::config_show_panel(config_panel panel, bool shown) {
+    switch (panel) {
+    case config_panel::status_display:
+        if (status_display_) status_display_->Show(shown);
+        break;
+    default: break;
+    }
+}
+
+void xirr_mw::config_status_display_flags(int exp_display, int hpbar_enable,
+                                          int enemy_hpbar_enable) {
+    if (!status_display_) return;
+    if (is_logged_in())
+        status_display_->show_for_settings(hpbar_enable, exp_display, enemy_hpbar_enable);
+    else
+        status_display_->set_show_flags(hpbar_enable, exp_display, enemy_hpbar_enable);
+}
+
+void xirr_mw::config_themes_changed(bool background_changed) {
+    const VxConfig& c = VxConfig::instance();
+    switch_button_theme(c.get_current_theme());
+    switch_background_theme(c.get_current_background_theme());
+    if (background_changed) update_background(true);
+    restyle_panels();
+    layout();
+    Refresh();
+}
+
+void xirr_mw::config_character_changed() {
+    const VxConfig& c = VxConfig::instance();
+    set_menu_check(font_colors_menu_id(c.get_font_colors_setting()), true);
+    select_colour_scheme(c.get_font_colors_setting());
+    config_themes_changed(true);
+    apply_text_font();
+    apply_button_font();
+    layout();
+    Refresh();
+}
+
+void xirr_mw::apply_text_font() {
+    const wxFont& font = xirr_shared_fonts::instance().text_font();
+    set_text_font_from(font);
+    hand_text_font(font);
+}
+
+void xirr_mw::apply_button_font() {
+    xirr_shared_fonts& fonts = xirr_shared_fonts::instance();
+    set_button_font_from(fonts.button_font());
+    if (status_display_) status_display_->set_large_button_font(fonts.large_button_font());
+    hand_button_font(fonts.button_font(), fonts.large_button_font());
+}
