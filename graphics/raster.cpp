@@ -234,19 +234,21 @@ void raster_y_gradient_rectangle(const pixel_view& v, int x1, int y1, int x2, in
 }
 
 void raster_fill_circle(const pixel_view& v, int cx, int cy, int radius, const xirr_color& c) {
-    int r = radius < 0 ? 0 : radius;
+    // 64-bit so that a huge radius cannot overflow; the values are the same otherwise.
+    long long r = radius < 0 ? 0 : radius;
     if (cy - r >= v.height || cy + r < 0) return;
-    int top = cy - r < 0 ? 0 : cy - r;
-    int bottom = cy + r >= v.height ? v.height - 1 : cy + r;
+    int top = cy - r < 0 ? 0 : int(cy - r);
+    int bottom = cy + r >= v.height ? v.height - 1 : int(cy + r);
     for (int y = top; y <= bottom; ++y) {
-        int d = r * r + r - (y - cy) * (y - cy);
+        long long dy = static_cast<long long>(y) - cy;
+        long long d = r * r + r - dy * dy;
         if (d < 0) d = 0;
-        int half = static_cast<int>(std::sqrt(static_cast<float>(d)));
-        int left = cx - half, right = cx + half;
+        long long half = static_cast<long long>(std::sqrt(static_cast<float>(d)));
+        long long left = cx - half, right = cx + half;
         if (left >= v.width || right < 0) continue;
         if (left < 0) left = 0;
         if (right >= v.width) right = v.width - 1;
-        fill_span_rows(v, left, y, right, y, c.r, c.g, c.b);
+        fill_span_rows(v, int(left), y, int(right), y, c.r, c.g, c.b);
     }
 }
 

@@ -37,6 +37,7 @@ struct button_fixture : ::testing::Test {
     ~button_fixture() override {
         set_large_button_font(nullptr);
         set_button_click_sound(nullptr, nullptr);
+        switch_button_theme(theme_code_blue); // what other tests find when none is chosen
         frame->Destroy();
     }
     xirr_font font;

@@ -299,6 +299,14 @@ TEST(RasterCircle, RowsForSmallRadii) {
     }
 }
 
+TEST(RasterCircle, HugeRadiusCoversTheRaster) {
+    test_raster r(5, 4);
+    raster_fill_circle(r.view, 2, 2, 100000, xirr_color(3, 4, 5));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(r.get(x, y), (rgba_value{3, 4, 5, 255}));
+}
+
 TEST(RasterCircle, ClippedAtEveryEdge) {
     struct clip_case {
         int cx, cy;

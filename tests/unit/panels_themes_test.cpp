@@ -90,6 +90,8 @@ TEST(Themes, CodesSelectTheirRecordsAndUnknownCodesGiveBlue) {
     for (int a : codes)
         for (int b : codes)
             if (a != b) EXPECT_FALSE(same(*find_button_theme(a), *find_button_theme(b)));
+    switch_button_theme(theme_code_blue);
+    switch_background_theme(theme_code_blue);
 }
 
 TEST(Themes, RolesOfSomeColours) {
@@ -112,6 +114,7 @@ TEST(Themes, RolesOfSomeColours) {
     }
     EXPECT_EQ(theme_color(26), xirr_color(0, 0, 0));
     EXPECT_EQ(theme_color(-1), xirr_color(0, 0, 0));
+    switch_button_theme(theme_code_blue);
 }
 
 TEST(Themes, BevelColours) {
