@@ -437,9 +437,10 @@ int xirr_tcp_socket::finish_handshake() {
     for (;;) {
         int r = ssl_retry_connect();
         if (r != 0) return r;
-        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                       deadline - std::chrono::steady_clock::now())
-                       .count();
+        auto rest = deadline - std::chrono::steady_clock::now();
+        int left = rest <= std::chrono::steady_clock::duration::zero()
+                       ? 0
+                       : (int)std::chrono::ceil<std::chrono::milliseconds>(rest).count();
         if (left <= 0) {
             log_error("Error in xirr_tcp_socket::ssl_try_connect(), TLS handshake timed out.");
             error_ = XIRR_SOCKET_TIMEOUT;

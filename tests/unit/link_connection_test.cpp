@@ -346,7 +346,10 @@ TEST_F(LinkConnection, DemoModeSpeaksTheClientsWireFormat) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto tick_until = [&](auto done) {
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            ASSERT_EQ(link.service(sink), nullptr);
+            const char* ended = link.service(sink);
+            ASSERT_EQ(ended, nullptr) << ended << " (read_error " << link.connection().read_error()
+                                      << ", error " << link.connection().error() << ")\n"
+                                      << server.log() << "server status " << server.finish(100);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(done());

@@ -27,10 +27,10 @@ demo_connection::~demo_connection() {
 
 bool demo_connection::wait_fd(short events, demo_clock::time_point deadline) {
     for (;;) {
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - demo_clock::now())
-                .count();
-        if (left <= 0) return false;
+        auto rest = deadline - demo_clock::now();
+        if (rest <= demo_clock::duration::zero()) return false;
+        // Rounded up, so a wait never ends short of its deadline.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(rest).count();
         pollfd p{fd_, events, 0};
         int r = ::poll(&p, 1, (int)left);
         if (r > 0) return true;
@@ -70,6 +70,7 @@ demo_connection::fill_result demo_connection::fill(demo_clock::time_point deadli
                 return fill_result::timeout;
             continue;
         }
+        peer_closed_ = true;
         return fill_result::closed;
     }
 }
@@ -376,7 +377,7 @@ void run_demo(demo_connection& c) {
     auto next_scene = demo_clock::now() + std::chrono::seconds(2);
     for (;;) {
         bool got = c.read_line(line, next_scene);
-        if (c.closed()) return;
+        if (c.closed() || c.peer_closed()) return;
         if (got) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line == "vxping") {
@@ -394,7 +395,7 @@ void run_demo(demo_connection& c) {
             }
             continue;
         }
-        if (demo_clock::now() < next_scene) return; // the client went away
+        if (c.peer_closed()) return;
         c.send(as_text(scenery[random() % (sizeof scenery / sizeof scenery[0])]));
         hp = 100 + (int)(random() % 21);
         mana = 60 + (int)(random() % 21);

@@ -27,6 +27,8 @@ class demo_connection {
     // Zero linger: the client sees a connection reset.
     void reset();
     bool closed() const { return fd_ < 0; }
+    // The client ended the connection (or it failed), as seen by a read.
+    bool peer_closed() const { return peer_closed_; }
 
   private:
     enum class fill_result { data, timeout, closed };
@@ -36,6 +38,7 @@ class demo_connection {
     SSL* ssl_ = nullptr;
     int fd_ = -1;
     std::string pending_;
+    bool peer_closed_ = false;
 };
 
 // One step of a test script.
