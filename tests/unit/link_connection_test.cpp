@@ -303,7 +303,7 @@ TEST_F(LinkConnection, BackedUpWritesKeepTheirOrder) {
     auto line_text = [](int i) {
         return "line " + std::to_string(i) + " " + std::string(180, (char)('a' + i % 26));
     };
-    std::string script = "timeout 60000\nexpect-prefix _Vexor \nsleep 1500\n";
+    std::string script = "timeout 60000\nexpect-prefix _Vexor \nsleep 3000\n";
     for (int i = 0; i < lines; ++i)
         script += "expect " + line_text(i) + "\n";
     script += "close\n";
