@@ -5,6 +5,7 @@
 #include "config/vx_config.h"
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
+#include "panels/embedded_window.h"
 #include "panels/status_display.h"
 
 #include <gtest/gtest.h>
@@ -454,10 +455,15 @@ TEST_F(StatusDisplay, EdgesAndTheirFlash) {
     panel->refreshes = 0;
     EXPECT_TRUE(panel->animation_callback(50));
     EXPECT_EQ(panel->refreshes, 0);
+    // The main tick walks the animation list until the flash has run out.
+    EXPECT_TRUE(animation_list_contains(panel));
     int ticks = 0;
-    while (panel->animation_callback(200))
+    while (animation_list_contains(panel) && ticks < 100) {
+        animation_list_tick_all(200);
         ++ticks;
-    EXPECT_EQ(ticks, 14);
+    }
+    EXPECT_EQ(ticks, 15);
+    EXPECT_FALSE(animation_list_contains(panel));
     redraw();
     EXPECT_EQ(pixel(*picture, 1, 5), grey);
     EXPECT_EQ(pixel(*picture, 5, 0), black);
@@ -468,6 +474,22 @@ TEST_F(StatusDisplay, EdgesAndTheirFlash) {
     redraw();
     EXPECT_EQ(pixel(*picture, 0, 5), black);
     EXPECT_EQ(pixel(*picture, 5, 0), black);
+}
+
+TEST_F(StatusDisplay, ANewFontChangesTheLayout) {
+    const int H = 80;
+    draw(1100, H, 1, 1, 1);
+    const int small_th = text_height();
+    panel->set_large_button_font(
+        wxFont(14, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    const int th = text_height();
+    ASSERT_GT(th, small_th);
+    ASSERT_LE(th, H / 2);
+    const status_layout& l = panel->layout();
+    EXPECT_EQ(l.enemy_text_y, (H / 2 - th) / 2);
+    EXPECT_EQ(l.main_text_y, H / 2 + l.enemy_text_y);
+    redraw();
+    expect_text(" (no enemy)", l.hp_x + l.bar_width + 1, l.enemy_text_y);
 }
 
 TEST_F(StatusDisplay, Tooltips) {
