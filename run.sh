@@ -12,10 +12,12 @@ args=()
 if [ -x build/tools/vexor-demo-server ]; then
   state=${XDG_STATE_HOME:-$HOME/.local/state}/vexor-demo
   mkdir -p "$state"
-  build/tools/vexor-demo-server --listen 127.0.0.1:3102 --state "$state" &
+  rm -f "$state/port"
+  build/tools/vexor-demo-server --listen 127.0.0.1:3102 --state "$state" --port-file "$state/port" &
   server=$!
   trap 'kill $server 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do [ -f "$state/ca.pem" ] && break; sleep 0.1; done
+  # The port file appears once the server listens and its certificates exist.
+  for _ in $(seq 100); do [ -s "$state/port" ] && break; sleep 0.1; done
   args+=(--server localhost:3102 --ca-file "$state/ca.pem")
 fi
 

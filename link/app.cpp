@@ -7,6 +7,7 @@
 #include "foundation/platform_signals.h"
 #include "foundation/random.h"
 #include "link/command_line.h"
+#include "link/tls.h"
 #include "panels/themes.h"
 #include "resources/embedded_resources.h"
 #include "window/mw.h"
@@ -20,8 +21,6 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
-
-int init_ssl();
 
 xirr_builtin_images& xirr_images() {
     static xirr_builtin_images images;

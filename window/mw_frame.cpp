@@ -297,6 +297,7 @@ client_status_values xirr_mw::current_client_status() {
 }
 
 void xirr_mw::run_orderly_exit() {
+    game_link_.close();
     save_state();
     Destroy();
 }

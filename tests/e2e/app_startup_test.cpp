@@ -43,8 +43,7 @@ bool has_files(const std::string& dir) {
 }  // namespace
 
 TEST(AppStartup, CreatesItsFolderShowsTheWindowAndExitsInOrder) {
-    const char* binary = std::getenv("VEXOR_BINARY");
-    ASSERT_NE(binary, nullptr);
+    const std::string binary = vexor_binary();
     temp_dir t;
     // Nothing listens on this port: the first tick's connect fails at once.
     child_process client({binary, "--server", "127.0.0.1:9"}, client_env(t), t / "out.txt");
@@ -74,8 +73,7 @@ TEST(AppStartup, CreatesItsFolderShowsTheWindowAndExitsInOrder) {
 }
 
 TEST(AppStartup, TerminationSignalTakesTheOrderlyExit) {
-    const char* binary = std::getenv("VEXOR_BINARY");
-    ASSERT_NE(binary, nullptr);
+    const std::string binary = vexor_binary();
     temp_dir t;
     child_process client({binary, "--server", "127.0.0.1:9"}, client_env(t), t / "out.txt");
     x11_session x;
@@ -86,8 +84,7 @@ TEST(AppStartup, TerminationSignalTakesTheOrderlyExit) {
 }
 
 TEST(AppStartup, NoApplicationDataFolderFailsWithStatusOne) {
-    const char* binary = std::getenv("VEXOR_BINARY");
-    ASSERT_NE(binary, nullptr);
+    const std::string binary = vexor_binary();
     temp_dir t;
     mkdir((t / "tmp").c_str(), 0700);
     child_process client({"/usr/bin/env", "-u", "APPDATA", "-u", "HOME", "-u", "XDG_CONFIG_HOME",

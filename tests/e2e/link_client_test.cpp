@@ -19,15 +19,6 @@
 namespace {
 
 // A built program: the environment's name for it, or its place in the build tree.
-std::string built(const char* variable, const std::string& relative) {
-    const char* named = std::getenv(variable);
-    if (named && *named) return named;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? n : 0);
-    return path.substr(0, path.rfind('/')) + "/../" + relative;
-}
-
 std::vector<std::string> client_env(const temp_dir& t) {
     mkdir((t / "appdata").c_str(), 0700);
     mkdir((t / "home").c_str(), 0700);
@@ -53,7 +44,7 @@ struct scripted_run {
 
     scripted_run(const std::string& script, const std::vector<std::string>& options = {}) {
         write_file(t / "script", script);
-        std::vector<std::string> argv = {built("VEXOR_DEMO_SERVER", "tools/vexor-demo-server"),
+        std::vector<std::string> argv = {demo_server_binary(),
                                          "--listen",
                                          "127.0.0.1:0",
                                          "--state",
@@ -67,7 +58,7 @@ struct scripted_run {
         if (wait_for_file(t / "port", 10000)) port = std::atoi(read_file(t / "port").c_str());
     }
     std::vector<std::string> client_args() {
-        return {built("VEXOR_BINARY", "vexor"), "--server", "localhost:" + std::to_string(port),
+        return {vexor_binary(), "--server", "localhost:" + std::to_string(port),
                 "--ca-file", t / "server/ca.pem"};
     }
 };

@@ -23,15 +23,6 @@ extern char** environ;
 
 namespace {
 
-std::string demo_server_binary() {
-    const char* named = std::getenv("VEXOR_DEMO_SERVER");
-    if (named && *named) return named;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? n : 0);
-    return path.substr(0, path.rfind('/')) + "/../tools/vexor-demo-server";
-}
-
 TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     ASSERT_EQ(init_ssl(), 1);
     temp_dir t;

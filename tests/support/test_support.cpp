@@ -48,7 +48,17 @@ void write_file(const std::string& path, const std::string& text) {
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
-std::string source_dir() {
-    const char* dir = std::getenv("VEXOR_SOURCE_DIR");
-    return dir ? dir : ".";
+namespace {
+
+std::string from_env_or(const char* name, const char* recorded) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : recorded;
+}
+
+}  // namespace
+
+std::string source_dir() { return from_env_or("VEXOR_SOURCE_DIR", VEXOR_SOURCE_DIR_PATH); }
+std::string vexor_binary() { return from_env_or("VEXOR_BINARY", VEXOR_BINARY_PATH); }
+std::string demo_server_binary() {
+    return from_env_or("VEXOR_DEMO_SERVER", VEXOR_DEMO_SERVER_PATH);
 }

@@ -34,5 +34,8 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 
-// A folder of the source tree (VEXOR_SOURCE_DIR, set by ctest).
+// The source tree and the built binaries (environment variables of the same
+// names override the paths the build recorded).
 std::string source_dir();
+std::string vexor_binary();        // VEXOR_BINARY
+std::string demo_server_binary();  // VEXOR_DEMO_SERVER

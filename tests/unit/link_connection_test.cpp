@@ -27,17 +27,6 @@ extern char** environ;
 
 namespace {
 
-// VEXOR_DEMO_SERVER, or the server built beside this test binary.
-std::string demo_server_binary() {
-    const char* named = std::getenv("VEXOR_DEMO_SERVER");
-    if (named && *named) return named;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "vexor-demo-server";
-    std::string path(self, n);
-    return path.substr(0, path.rfind('/')) + "/../tools/vexor-demo-server";
-}
-
 // The demo server running one script in its own folder.
 class scripted_server {
   public:

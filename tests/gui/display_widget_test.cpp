@@ -1,0 +1,151 @@
+// The ANSI display and its text control as windows: pixels of text, anchoring,
+// the border colours, the scroll bar and link clicks.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+
+#include "display/ansi_display.h"
+#include "display/color_schemes.h"
+#include "foundation/clipboard.h"
+
+namespace {
+
+struct display_fixture : testing::Test {
+    wxFrame* frame = nullptr;
+    xirr_ansi_display* display = nullptr;
+    std::unique_ptr<xirr_font> font;
+    int line_height = 0;
+
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "display test", wxDefaultPosition, wxSize(500, 300));
+        display = new xirr_ansi_display(frame, "test display");
+        font = std::make_unique<xirr_font>(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                           wxFONTWEIGHT_NORMAL);
+        display->set_font(*font);
+        font->glyph_size('f', nullptr, &line_height);
+        display->set_size(400, 200);
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    xirr_bitmap& text_pixels() {
+        xirr_textctrl* t = display->text_control();
+        t->render(t->bitmap());
+        return t->bitmap();
+    }
+    xirr_bitmap& border_pixels() {
+        display->render(display->bitmap());
+        return display->bitmap();
+    }
+    static xirr_color pixel(xirr_bitmap& b, int x, int y) {
+        int r = -1, g = -1, bl = -1;
+        b.GetPixel(x, y, &r, &g, &bl);
+        return xirr_color(r, g, bl);
+    }
+    // Rows holding any pixel other than the background.
+    static std::pair<int, int> inked_rows(xirr_bitmap& b, const xirr_color& background) {
+        int first = -1, last = -1;
+        for (int y = 0; y < b.GetHeight(); ++y)
+            for (int x = 0; x < b.GetWidth(); ++x)
+                if (pixel(b, x, y) != background) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return {first, last};
+    }
+};
+
+} // namespace
+
+TEST_F(display_fixture, BoldRedTextPixels) {
+    display->display_socket_data("\x1b[1m\x1b[31mMMM", 12);
+    xirr_bitmap& b = text_pixels();
+    const xirr_color red = xirr_color::from_packed(xirr_color_scheme[scheme_red + scheme_bold]);
+    int brightest = 0;
+    for (int y = 0; y < b.GetHeight(); ++y)
+        for (int x = 0; x < b.GetWidth(); ++x) {
+            xirr_color c = pixel(b, x, y);
+            if (c == xirr_color(0, 0, 0)) continue;
+            // Every inked pixel is the foreground at some coverage.
+            EXPECT_EQ(c.g, c.b);
+            EXPECT_LE(c.g * red.r, c.r * red.g + 2 * red.r);
+            brightest = std::max(brightest, c.r);
+        }
+    EXPECT_GE(brightest, red.r - 2);
+}
+
+TEST_F(display_fixture, BottomAndTopAnchoring) {
+    display->display_socket_data("Hello\n", 6);
+    const int h = display->text_control()->bitmap().GetHeight();
+    auto rows = inked_rows(text_pixels(), xirr_color(0, 0, 0));
+    // The last line (line 1, empty) is drawn at h - lh - 1, the text one line above it.
+    EXPECT_GE(rows.first, h - 2 * line_height - 1);
+    EXPECT_LT(rows.second, h - line_height - 1);
+
+    display->text_control()->model().set_top_anchored(1);
+    display->text_control()->set_view_line(0);
+    rows = inked_rows(text_pixels(), xirr_color(0, 0, 0));
+    EXPECT_GE(rows.first, 0);
+    EXPECT_LT(rows.second, line_height);
+}
+
+TEST_F(display_fixture, ReverseBackgroundAndBorderColours) {
+    display->display_socket_data("\x1b[7mr", 5);
+    EXPECT_EQ(pixel(text_pixels(), 5, 5), xirr_color(64, 64, 64));
+
+    xirr_bitmap& live = border_pixels();
+    EXPECT_EQ(pixel(live, 0, 0), xirr_color(255, 255, 255));
+    EXPECT_EQ(pixel(live, 1, 1), xirr_color(128, 128, 128));
+    display->lock_scrolling();
+    xirr_bitmap& locked = border_pixels();
+    EXPECT_EQ(pixel(locked, 0, 0), xirr_color(255, 0, 0));
+    EXPECT_EQ(pixel(locked, 1, 1), xirr_color(192, 0, 0));
+
+    display->flash_border(); // 16 steps left: even, black
+    EXPECT_EQ(pixel(border_pixels(), 0, 0), xirr_color(0, 0, 0));
+    display->animation_callback(200); // 15: odd, white
+    EXPECT_EQ(pixel(border_pixels(), 1, 1), xirr_color(255, 255, 255));
+}
+
+TEST_F(display_fixture, ScrollBarFollowsTheText) {
+    for (int i = 0; i < 100; ++i)
+        display->display_socket_data("line\n", 5);
+    display->Refresh(false); // as the decoder does after a batch
+    int position, range, visible;
+    display->text_control()->model().get_scroll_info(&position, &range, &visible);
+    wxScrollBar* bar = display->scroll_bar();
+    EXPECT_EQ(bar->GetRange(), range);
+    EXPECT_EQ(bar->GetThumbSize(), visible);
+    EXPECT_EQ(bar->GetThumbPosition(), position);
+    EXPECT_EQ(range, 100);
+    display->lock_scrolling();
+    display->page_up();
+    EXPECT_FALSE(display->is_live());
+    EXPECT_EQ(bar->GetThumbPosition(), 100 - visible / 2 - visible);
+}
+
+TEST_F(display_fixture, LinkClickOpensCopiesAndSelects) {
+    static std::string opened;
+    opened.clear();
+    xirr_textctrl::set_url_opener([](const char* url, void*) { opened = url; }, nullptr);
+    display->display_socket_data("see (www.mirethorn.net). now", 28);
+    xirr_textctrl* t = display->text_control();
+    const int h = t->bitmap().GetHeight();
+    int cw = 0;
+    font->glyph_size('w', &cw, nullptr);
+    xirr_textctrl_mouse click;
+    click.what = xirr_textctrl_mouse::left_down;
+    click.any_button_down = true;
+    click.x = 8 * cw;
+    click.y = h - line_height;
+    t->model().mouse_event_handler(click, *t);
+    EXPECT_EQ(opened, "www.mirethorn.net");
+    EXPECT_EQ(t->model().selection().ignore_until_release, 1);
+    std::string clip;
+    ASSERT_TRUE(get_clipboard_data(&clip));
+    EXPECT_EQ(clip, "www.mirethorn.net");
+    xirr_textctrl::set_url_opener(nullptr, nullptr);
+}
