@@ -35,14 +35,4 @@ void xirr_mw::dispatch_server_tag(const char* name, const char* data, int length
     process_tagged_data(name, data, length);
 }
 
-void xirr_mw::server_echo_off() {}
 
-void xirr_mw::server_echo_on() {}
-
-void xirr_mw::connection_history_set(int) {}
-
-void xirr_mw::connection_clear_hint_buttons() {}
-
-void xirr_mw::connection_reset_panels() {}
-
-void xirr_mw::connection_reset_buttons() {}

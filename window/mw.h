@@ -7,7 +7,9 @@
 #include <wx/timer.h>
 
 #include "config/config_listener.h"
+#include "input/input_host.h"
 #include "graphics/bitmap.h"
+#include "graphics/font.h"
 #include "link/client_status.h"
 #include "link/game_link.h"
 #include "panels/frame.h"
@@ -20,8 +22,15 @@
 #include <string>
 
 class xirr_status_display;
+class xirr_input_window;
+class xirr_direction_buttons;
+class xirr_hint_buttons;
+class xirr_fkey_manager;
 
-class xirr_mw : public xirr_frame, public config_listener, public dialog_host {
+class xirr_mw : public xirr_frame,
+               public config_listener,
+               public dialog_host,
+               public input_host {
 public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
     ~xirr_mw() override;
@@ -39,18 +48,18 @@ public:
     int exit_countdown() const { return exit_countdown_; }
 
     // ---- Main window layout and focus (window/mw_frame.cpp) ----
-    void begin_client_message();
+    void begin_client_message() override;
     void transfer_focus_main();
     // The focus walk: true when w's frame is this window (the input line gets
     // the focus), false when a floating window or nothing was reached.
-    bool transfer_focus_main(wxWindow* w);
+    bool transfer_focus_main(wxWindow* w) override;
     void OnClose(wxCloseEvent& event);
     void focus_input_window();
     void layout();
     void rebuild_layout();
     // Plays a message block into the main display.
     void print_steps(const text_steps& steps);
-    void print(const char* text) { display_main_text(text); }
+    void print(const char* text) override { display_main_text(text); }
     // Rebuilds the background bitmap when needed (or forced).
     void update_background(bool forced);
     void OnResize(wxSizeEvent& event);
@@ -71,7 +80,7 @@ public:
     void verify_program_exit();
     void menu_file_save_and_quit();
     // Text font one point larger or smaller (not below 3).
-    void change_text_font_size(int delta);
+    void change_text_font_size(int delta) override;
     void apply_text_font();
     void apply_button_font();
     void set_menu_check(int id, bool checked);
@@ -82,7 +91,7 @@ public:
     void restyle_panels();
 
     // ---- Configuration listener and dialog host (window/mw_config.cpp) ----
-    bool config_logged_in() const override { return is_logged_in(); }
+    bool config_logged_in() const override { return login_state == 2; }
     void config_menu_check(int menu_id, bool checked) override;
     void config_relayout() override;
     void config_client_status_dirty() override { set_client_status_dirty(); }
@@ -103,11 +112,11 @@ public:
     void socket_connect(int port);
     void socket_handler();
     void append_outgoing_string(const char* text);
-    void send_line(const char* text);
+    void send_line(const char* text) override;
     void connection_closed(const char* message);
     void reset_stream();
     bool is_connected();
-    bool is_logged_in() const { return login_state == 2; }
+    bool is_logged_in() override { return login_state == 2; }
     bool is_creating() const { return login_state == 1; }
     // 0 not logged in, 1 creating a character, 2 logged in, 3 logging off.
     int login_state = 0;
@@ -146,7 +155,8 @@ public:
     bool main_display_has_partial_line();
     void render_main_partial_line();
     void main_display_reset_colors();
-    void unlock_main_display();
+    void place_main_display(int x, int y, int width, int height);
+    void unlock_main_display() override;
     void clear_main_display();
     void main_display_debug_fill();
     void select_colour_scheme(int font_colors_setting);
@@ -174,7 +184,25 @@ public:
     void flash_input_window();
     void text_target_lookup(const char* name, bool divert);
 
-    // ---- Input line and button bars ----
+    // ---- Input line and button bars (input/mw_input.cpp) ----
+    bool main_display_is_live() override;
+    void lock_main_display() override;
+    void main_scroll_up(int lines) override;
+    void main_scroll_down(int lines) override;
+    void main_page_up() override;
+    void main_page_down() override;
+    bool main_display_has_selection() override;
+    void clear_main_selection() override;
+    bool channel_display_is_live() override { return true; }
+    void unlock_channel_display() override {}
+    void clear_channel_selection() override {}
+    void toggle_popup_button(int number) override;
+    void toggle_automap() override;
+    void change_automap_size(int steps) override;
+    xirr_input_window* input_window() { return input_window_; }
+    xirr_hint_buttons* hint_buttons() { return hint_buttons_.get(); }
+    xirr_fkey_manager* fkey_manager() { return fkey_manager_.get(); }
+    xirr_direction_buttons* direction_buttons() { return direction_buttons_.get(); }
     bool input_password_mode();
     void input_show_history();
     void input_set_normal_mode();
@@ -206,6 +234,11 @@ private:
 
     // Panels and frame state (window/mw_frame.cpp)
     xirr_status_display* status_display_ = nullptr;
+    xirr_input_window* input_window_ = nullptr;
+    std::unique_ptr<xirr_direction_buttons> direction_buttons_;
+    std::unique_ptr<xirr_hint_buttons> hint_buttons_;
+    std::unique_ptr<xirr_fkey_manager> fkey_manager_;
+    std::unique_ptr<xirr_font> large_button_glyphs_;
     std::unique_ptr<xirr_newbie_quit_dialog> newbie_quit_dialog_;
     std::unique_ptr<xirr_save_quit_dialog> save_quit_dialog_;
     std::unique_ptr<xirr_pgm_exit_dialog> pgm_exit_dialog_;

@@ -6,6 +6,8 @@
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "link/app.h"
+#include "input/button_bars_widgets.h"
+#include "input/input_window.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
 #include "window/layout.h"
@@ -53,6 +55,11 @@ xirr_mw::~xirr_mw() {
 }
 
 void xirr_mw::create_panels() {
+    input_window_ = new xirr_input_window(this, "main input window", this);
+    direction_buttons_ = std::make_unique<xirr_direction_buttons>(this, this);
+    hint_buttons_ = std::make_unique<xirr_hint_buttons>(this, this);
+    hint_buttons_->set_defaults();
+    fkey_manager_ = std::make_unique<xirr_fkey_manager>(this, this);
     status_display_ = new xirr_status_display(this);
     status_display_->SetName("main status display");
     status_display_->Hide();
@@ -111,7 +118,23 @@ void xirr_mw::layout() {
     s.channel_window_height = c.get_channel_window_height();
 
     layout_panel_sizes z;
+    z.direction_width = xirr_direction_buttons::preferred_size().x;
+    z.direction_height = xirr_direction_buttons::preferred_size().y;
+    z.fkey_width = xirr_fkey_manager::preferred_width(46);
     layout_result r = compute_layout(W, H, s, z);
+
+    auto place_bar = [](xirr_transparent_window* bar, const layout_place& p) {
+        if (!bar) return;
+        if (p.placed) bar->set_rect(p.x, p.y, p.width, p.height);
+        bar->set_shown(p.shown);
+    };
+    place_bar(direction_buttons_.get(), r.direction);
+    place_bar(hint_buttons_.get(), r.hint);
+    place_bar(fkey_manager_.get(), r.fkey);
+    if (input_window_)
+        input_window_->set_size_and_position(r.input.x, r.input.y, r.input.width, r.input.height);
+    place_main_display(r.main_display.x, r.main_display.y, r.main_display.width,
+                       r.main_display.height);
 
     if (status_display_) {
         status_display_->set_show_flags(r.status_hp, r.status_exp, r.status_enemy);
@@ -260,8 +283,6 @@ bool xirr_mw::transfer_focus_main(wxWindow* w) {
     if (parent) parent->SetFocus();
     return false;
 }
-
-void xirr_mw::focus_input_window() { SetFocus(); }
 
 void xirr_mw::tick_animations(int elapsed_ms) { animation_list_tick_all(elapsed_ms); }
 

@@ -74,10 +74,10 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case function_key_buttons:
         toggle(&VxConfig::get_fkey_button_display, &VxConfig::set_fkey_button_display);
         return;
-    case direction_buttons:
+    case config_menu::direction_buttons:
         toggle(&VxConfig::get_direction_button_enable, &VxConfig::set_direction_button_enable);
         return;
-    case hint_buttons:
+    case config_menu::hint_buttons:
         toggle(&VxConfig::get_hint_button_enable, &VxConfig::set_hint_button_enable);
         return;
     case select_last_command:

@@ -5,7 +5,10 @@
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "link/tag_table.h"
+#include "input/button_bars_widgets.h"
+#include "panels/button.h"
 #include "panels/status_display.h"
+#include "panels/themes.h"
 #include "window/config_commands.h"
 
 void xirr_mw::login_show_panels() {
@@ -77,4 +80,37 @@ void xirr_mw::config_cmd_process(const char* text) {
     case config_panel_word::exp_bar: c.set_exp_display(on); break;
     case config_panel_word::unknown: break;
     }
+}
+
+void xirr_mw::connection_reset_panels() {
+    if (fkey_manager_) fkey_manager_->set_active_all(0);
+    if (status_display_) {
+        status_display_->reset_values();
+        status_display_->Refresh();
+    }
+}
+
+void xirr_mw::connection_reset_buttons() {
+    if (direction_buttons_) direction_buttons_->disable_all();
+    if (hint_buttons_) {
+        hint_buttons_->clear_all();
+        hint_buttons_->set_defaults();
+    }
+}
+
+void xirr_mw::hand_button_font(const wxFont& font, const wxFont& large) {
+    // The drawn buttons read the caption font through a shared pointer: the old
+    // one stays alive until every button has its images rebuilt.
+    auto glyphs = std::make_unique<xirr_font>(large);
+    set_large_button_font(glyphs.get());
+    std::swap(large_button_glyphs_, glyphs);
+    restyle_panels();
+    if (fkey_manager_) fkey_manager_->set_fonts(font, large);
+}
+
+void xirr_mw::restyle_panels() {
+    if (direction_buttons_) direction_buttons_->restyle();
+    if (hint_buttons_) hint_buttons_->restyle();
+    if (fkey_manager_) fkey_manager_->restyle();
+    if (status_display_) status_display_->Refresh();
 }

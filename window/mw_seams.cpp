@@ -11,22 +11,19 @@ void xirr_mw::clear_main_display() {}
 void xirr_mw::main_display_debug_fill() {}
 void xirr_mw::select_colour_scheme(int) {}
 void xirr_mw::target_colorflash(const char*) {}
-bool xirr_mw::input_password_mode() { return false; }
-void xirr_mw::input_show_history() {}
-void xirr_mw::input_set_normal_mode() {}
 void xirr_mw::channel_clear_all() {}
 void xirr_mw::menu_popup_command(int) {}
 void xirr_mw::status_bar_ping(long) {}
-void xirr_mw::tag_dirs(const char*) {}
-void xirr_mw::tag_hint_button(const char*, const char*) {}
-void xirr_mw::tag_fkey_button(const char*, const char*) {}
-void xirr_mw::clear_hint_buttons() {}
-void xirr_mw::login_show_buttons() {}
 void xirr_mw::flash_automap() {}
-void xirr_mw::flash_hint_buttons() {}
 void xirr_mw::flash_popup_buttons() {}
 void xirr_mw::flash_main_display() {}
-void xirr_mw::flash_input_window() {}
 void xirr_mw::hand_text_font(const wxFont&) {}
-void xirr_mw::hand_button_font(const wxFont&, const wxFont&) {}
-void xirr_mw::restyle_panels() {}
+bool xirr_mw::main_display_is_live() { return true; }
+void xirr_mw::lock_main_display() {}
+void xirr_mw::main_scroll_up(int) {}
+void xirr_mw::main_scroll_down(int) {}
+void xirr_mw::main_page_up() {}
+void xirr_mw::main_page_down() {}
+bool xirr_mw::main_display_has_selection() { return false; }
+void xirr_mw::clear_main_selection() {}
+void xirr_mw::place_main_display(int, int, int, int) {}
