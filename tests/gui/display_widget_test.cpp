@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "config/vx_config.h"
 #include "display/ansi_display.h"
 #include "display/color_schemes.h"
 #include "foundation/clipboard.h"
 
 namespace {
 
-struct display_fixture : testing::Test {
+struct DisplayWidget : testing::Test {
     wxFrame* frame = nullptr;
     xirr_ansi_display* display = nullptr;
     std::unique_ptr<xirr_font> font;
@@ -22,6 +23,7 @@ struct display_fixture : testing::Test {
     void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "display test", wxDefaultPosition, wxSize(500, 300));
         display = new xirr_ansi_display(frame, "test display");
+        frame->Show();
         font = std::make_unique<xirr_font>(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
                                            wxFONTWEIGHT_NORMAL);
         display->set_font(*font);
@@ -60,7 +62,7 @@ struct display_fixture : testing::Test {
 
 } // namespace
 
-TEST_F(display_fixture, BoldRedTextPixels) {
+TEST_F(DisplayWidget, BoldRedTextPixels) {
     display->display_socket_data("\x1b[1m\x1b[31mMMM", 12);
     xirr_bitmap& b = text_pixels();
     const xirr_color red = xirr_color::from_packed(xirr_color_scheme[scheme_red + scheme_bold]);
@@ -77,7 +79,7 @@ TEST_F(display_fixture, BoldRedTextPixels) {
     EXPECT_GE(brightest, red.r - 2);
 }
 
-TEST_F(display_fixture, BottomAndTopAnchoring) {
+TEST_F(DisplayWidget, BottomAndTopAnchoring) {
     display->display_socket_data("Hello\n", 6);
     const int h = display->text_control()->bitmap().GetHeight();
     auto rows = inked_rows(text_pixels(), xirr_color(0, 0, 0));
@@ -92,7 +94,7 @@ TEST_F(display_fixture, BottomAndTopAnchoring) {
     EXPECT_LT(rows.second, line_height);
 }
 
-TEST_F(display_fixture, ReverseBackgroundAndBorderColours) {
+TEST_F(DisplayWidget, ReverseBackgroundAndBorderColours) {
     display->display_socket_data("\x1b[7mr", 5);
     EXPECT_EQ(pixel(text_pixels(), 5, 5), xirr_color(64, 64, 64));
 
@@ -110,7 +112,7 @@ TEST_F(display_fixture, ReverseBackgroundAndBorderColours) {
     EXPECT_EQ(pixel(border_pixels(), 1, 1), xirr_color(255, 255, 255));
 }
 
-TEST_F(display_fixture, ScrollBarFollowsTheText) {
+TEST_F(DisplayWidget, ScrollBarFollowsTheText) {
     for (int i = 0; i < 100; ++i)
         display->display_socket_data("line\n", 5);
     display->Refresh(false); // as the decoder does after a batch
@@ -127,9 +129,13 @@ TEST_F(display_fixture, ScrollBarFollowsTheText) {
     EXPECT_EQ(bar->GetThumbPosition(), 100 - visible / 2 - visible);
 }
 
-TEST_F(display_fixture, LinkClickOpensCopiesAndSelects) {
+TEST_F(DisplayWidget, LinkClickOpensCopiesAndSelects) {
     static std::string opened;
     opened.clear();
+    xirr_char_config record = VxConfig::instance().default_record();
+    record.url_hotlinking = 1;
+    xirr_char_config* previous = VxConfig::instance().current_char_cfg();
+    VxConfig::instance().set_current_char_cfg(&record);
     xirr_textctrl::set_url_opener([](const char* url, void*) { opened = url; }, nullptr);
     display->display_socket_data("see (www.mirethorn.net). now", 28);
     xirr_textctrl* t = display->text_control();
@@ -148,4 +154,14 @@ TEST_F(display_fixture, LinkClickOpensCopiesAndSelects) {
     ASSERT_TRUE(get_clipboard_data(&clip));
     EXPECT_EQ(clip, "www.mirethorn.net");
     xirr_textctrl::set_url_opener(nullptr, nullptr);
+
+    // With links off the same click starts a selection instead.
+    record.url_hotlinking = 0;
+    t->model().selection().ignore_until_release = 0;
+    opened.clear();
+    t->model().mouse_event_handler(click, *t);
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(t->model().selection().selecting, 1);
+    t->release_mouse();
+    VxConfig::instance().set_current_char_cfg(previous);
 }
