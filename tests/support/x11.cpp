@@ -37,6 +37,7 @@ x11_session::~x11_session() {
 
 unsigned long x11_session::find_window(const std::string& name, int ms) {
     if (!display_) return 0;
+    if (name == "root") return DefaultRootWindow(dpy(display_));
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         unsigned long w = search(dpy(display_), DefaultRootWindow(dpy(display_)), name);
