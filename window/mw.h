@@ -27,6 +27,7 @@ class xirr_direction_buttons;
 class xirr_hint_buttons;
 class xirr_fkey_manager;
 
+class xirr_main_window;
 class xirr_mw : public xirr_frame,
                public config_listener,
                public dialog_host,
@@ -163,6 +164,14 @@ public:
     // The current text target's colour flash (event "colorflash").
     void target_colorflash(const char* arguments);
 
+    // ---- Main display widget (window/mw_display.cpp) ----
+    // The main output display, made on first use.
+    xirr_main_window* main_display();
+    // "Save Logfile" (File menu, id 3).
+    void save_main_logfile();
+    // A colour scheme chosen in the menu: the table, then the client message.
+    void colour_scheme_chosen(int font_colors_setting);
+
     // ---- Commands and tags (link/mw_commands.cpp, link/mw_tags.cpp) ----
     void process_tagged_data(const char* name, const char* data, int length);
     void show_debug_status();
@@ -269,6 +278,9 @@ private:
     int first_connect_done_ = 0;
     std::string main_display_capture_;
     bool main_display_new_text_ = false;
+
+    // Main display widget (window/mw_display.cpp)
+    xirr_main_window* main_display_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -252,6 +252,9 @@ void xirr_mw::OnLeftDown(wxMouseEvent& event) {
 }
 
 void xirr_mw::begin_client_message() {
+    unlock_main_display();
+    main_display_reset_colors();
+    display_main_text("\n");
     game_link_.decoder().reset();
 }
 

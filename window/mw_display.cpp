@@ -1,0 +1,173 @@
+// The main display of xirr_mw: created on first use, fed by the stream decoder
+// and by the client's own messages, and scrolled through the frame's wrappers.
+#include "config/shared_fonts.h"
+#include "display/color_schemes.h"
+#include "window/main_display.h"
+#include "window/mw.h"
+
+#include <cstdio>
+
+namespace {
+
+// The newest server text, kept for the connection tests.
+constexpr size_t capture_limit = 1 << 20;
+
+void open_url_from_link(const char* url, void* data) {
+    static_cast<xirr_mw*>(data)->open_url(url);
+}
+
+bool focus_to_command_input(wxWindow* from, void* data) {
+    return static_cast<xirr_mw*>(data)->transfer_focus_main(from);
+}
+
+} // namespace
+
+xirr_main_window* xirr_mw::main_display() {
+    if (!main_display_) {
+        main_display_ = new xirr_main_window(this);
+        main_display_->set_font(xirr_font(xirr_shared_fonts::instance().text_font()));
+        xirr_textctrl::set_url_opener(open_url_from_link, this);
+        xirr_textctrl::set_focus_handler(focus_to_command_input, this);
+    }
+    return main_display_;
+}
+
+// ---- text in ----
+
+void xirr_mw::main_display_socket_data(const char* bytes, int length) {
+    if (length <= 0) return;
+    main_display_capture_.append(bytes, size_t(length));
+    if (main_display_capture_.size() > capture_limit)
+        main_display_capture_.erase(0, main_display_capture_.size() - capture_limit / 2);
+    main_display()->display_socket_data(bytes, length);
+}
+
+void xirr_mw::main_display_ansi_code(int value, int final_char) {
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\x1b[%x%c", value, final_char);
+    main_display_capture_ += escape;
+    main_display()->process_ansi_code(uint32_t(value), final_char);
+}
+
+void xirr_mw::begin_server_batch() {
+    main_display()->clear_has_new_text();
+}
+
+void xirr_mw::end_server_batch() {
+    if (main_display()->has_new_text()) refresh_main_display();
+}
+
+void xirr_mw::display_main_text(const char* text) {
+    main_display()->display_text(text);
+}
+
+void xirr_mw::refresh_main_display() {
+    main_display()->Refresh(false);
+}
+
+bool xirr_mw::main_display_has_partial_line() {
+    return main_display()->has_partial_line();
+}
+
+void xirr_mw::render_main_partial_line() {
+    main_display()->partial_line_shown();
+    refresh_main_display();
+}
+
+// ---- colours and content ----
+
+void xirr_mw::main_display_reset_colors() {
+    main_display()->reset_colors();
+}
+
+void xirr_mw::clear_main_display() {
+    main_display()->clear_display();
+    refresh_main_display();
+}
+
+void xirr_mw::main_display_debug_fill() {
+    xirr_main_window* d = main_display();
+    d->text_control()->debug_fill(int(d->render_list().size()));
+    refresh_main_display();
+}
+
+void xirr_mw::select_colour_scheme(int font_colors_setting) {
+    xirr_select_color_scheme(font_colors_setting);
+}
+
+void xirr_mw::colour_scheme_chosen(int font_colors_setting) {
+    xirr_select_color_scheme(font_colors_setting);
+    int index = font_colors_setting >= 0 && font_colors_setting < xirr_scheme_count
+                    ? font_colors_setting
+                    : 0;
+    begin_client_message();
+    display_main_text("\n");
+    display_main_text("Future text will now use ");
+    display_main_text(xirr_color_scheme_names[index]);
+    display_main_text(" ansi colors.\n");
+    display_main_text("\n");
+    refresh_main_display();
+}
+
+void xirr_mw::target_colorflash(const char* arguments) {
+    main_display()->text_control()->parse_colorflash(arguments);
+}
+
+void xirr_mw::flash_main_display() {
+    main_display()->flash_border();
+}
+
+void xirr_mw::hand_text_font(const wxFont& font) {
+    main_display()->set_font(xirr_font(font));
+}
+
+void xirr_mw::place_main_display(int x, int y, int width, int height) {
+    main_display()->set_size_and_position(x, y, width, height);
+    main_display()->unlock_scrolling();
+}
+
+// ---- scrolling and selection ----
+
+bool xirr_mw::main_display_is_live() {
+    return main_display()->is_live() != 0;
+}
+
+void xirr_mw::lock_main_display() {
+    main_display()->lock_scrolling();
+}
+
+void xirr_mw::unlock_main_display() {
+    main_display()->unlock_scrolling();
+}
+
+void xirr_mw::main_scroll_up(int lines) {
+    lock_main_display();
+    main_display()->scroll_up(lines);
+}
+
+void xirr_mw::main_scroll_down(int lines) {
+    lock_main_display();
+    main_display()->scroll_down(lines);
+}
+
+void xirr_mw::main_page_up() {
+    lock_main_display();
+    main_display()->page_up();
+}
+
+void xirr_mw::main_page_down() {
+    lock_main_display();
+    main_display()->page_down();
+}
+
+bool xirr_mw::main_display_has_selection() {
+    return main_display()->text_control()->model().selection().has_selection != 0;
+}
+
+void xirr_mw::clear_main_selection() {
+    main_display()->text_control()->clear_selection();
+}
+
+void xirr_mw::save_main_logfile() {
+    save_logfile(this, main_display());
+}
