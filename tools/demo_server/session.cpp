@@ -347,10 +347,58 @@ const char* const scenery[] = {
     "\x1b[31mA distant bell tolls the hour.\x1b[0m\n",
 };
 
-const char* room = "\n\x1b[1m\x1b[37mThe Crossroads of Mirethorn\x1b[0m\n"
-                   "Four worn roads meet beneath a leaning signpost. To the north the walls of\n"
-                   "the town rise grey against the hills; south, a meadow runs down to the river.\n"
-                   "\x1b[33mObvious exits: north, east, south, west.\x1b[0m\n";
+// A small world of four rooms, enough to walk with the direction buttons.
+struct demo_room {
+    const char* name;
+    const char* description;
+    int exits[10];  // room index for north, northeast, east, southeast, south,
+                    // southwest, west, northwest, up, down; -1 for none
+};
+
+const demo_room rooms[] = {
+    {"The Crossroads of Mirethorn",
+     "Four worn roads meet beneath a leaning signpost. To the north the walls of\n"
+     "the town rise grey against the hills; east lies the market.\n",
+     {1, -1, 2, -1, -1, -1, -1, -1, -1, -1}},
+    {"The North Gate",
+     "Iron-bound doors stand open in the town wall. A guard leans on his spear and\n"
+     "watches the road.\n",
+     {-1, -1, -1, -1, 0, -1, -1, -1, -1, -1}},
+    {"The Market Square",
+     "Stalls crowd the square: bread, rope, lamp oil and questionable potions. A\n"
+     "narrow stair climbs to the watchtower.\n",
+     {-1, -1, -1, -1, -1, -1, 0, -1, 3, -1}},
+    {"The Watchtower",
+     "Wind whistles through the arrow slits. Far below, the roads of Mirethorn\n"
+     "wind away into the hills.\n",
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, 2}},
+};
+
+const char* const direction_words[10][2] = {
+    {"north", "n"}, {"northeast", "ne"}, {"east", "e"}, {"southeast", "se"}, {"south", "s"},
+    {"southwest", "sw"}, {"west", "w"}, {"northwest", "nw"}, {"up", "u"}, {"down", "d"},
+};
+
+std::string room_text(int index) {
+    const demo_room& r = rooms[index];
+    std::string exits;
+    for (int d = 0; d < 10; ++d)
+        if (r.exits[d] >= 0) exits += std::string(exits.empty() ? "" : ", ") + direction_words[d][0];
+    return std::string("\n\x1b[1m\x1b[37m") + r.name + "\x1b[0m\n" + r.description +
+           "\x1b[33mObvious exits: " + exits + ".\x1b[0m\n";
+}
+
+// The exits word of the "dirs" tag: five bits per letter from "A".
+std::string exits_word(int index) {
+    int mask = 0;
+    for (int d = 0; d < 10; ++d)
+        if (rooms[index].exits[d] >= 0) mask |= 1 << d;
+    return std::string(1, char('A' + (mask >> 5))) + char('A' + (mask & 31));
+}
+
+std::string tag(const std::string& name, const std::string& data) {
+    return ";s" + name + ";" + data + ";e" + name + ";";
+}
 
 } // namespace
 
@@ -370,38 +418,112 @@ void run_demo(demo_connection& c) {
     if (!c.read_line(line, soon())) return;
     c.send("\xff\xfd\x01\nWelcome back, " + name + ".\n");
     c.send(";slogin;" + name + ";elogin;");
-    c.send(as_text(room));
+
+    // Buttons the server sets: hint buttons with a caption and a command, and
+    // labels for the function keys (whose commands are f01..f08).
+    c.send(tag("b1", "Look\nlook") + tag("b2", "Score\nscore") + tag("b3", "Fight\nkill rat") +
+           tag("b4", "Flee\nflee") + tag("b5", "Flash\nflash") + tag("b6", "Say hi\nsay hello") +
+           tag("b12", "Quit\nquit"));
+    c.send(tag("bf1", "Look around") + tag("bf2", "Score card") + tag("bf3", "Attack the rat") +
+           tag("bf4", "Run away"));
 
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
+    int place = 0;
+    int enemy = 0;  // the rat's health in percent, 0 when not fighting
+    int xp_parts[2] = {420, 130};
+    auto status = [&] {
+        return tag("hp", std::to_string(hp) + " 120 " + std::to_string(mana) + " 80 " +
+                             std::to_string(moves) + " 60") +
+               tag("xpp", std::to_string(xp_parts[0]) + " " + std::to_string(xp_parts[1]));
+    };
+    auto prompt = [&] {
+        // No line end: the client shows a prompt after a short wait.
+        return "\n\x1b[32m<" + std::to_string(hp) + "hp " + std::to_string(mana) + "m " +
+               std::to_string(moves) + "mv>\x1b[0m ";
+    };
+    auto arrive = [&] {
+        c.send(as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) + status() +
+               prompt());
+    };
+    arrive();
+    c.send(tag("config", "hint_buttons flash"));
+
     auto next_scene = demo_clock::now() + std::chrono::seconds(2);
     for (;;) {
         bool got = c.read_line(line, next_scene);
         if (c.closed() || c.peer_closed()) return;
         if (got) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            static const char* const fkeys[] = {"look", "score", "kill rat", "flee"};
+            if (line.size() == 3 && line[0] == 'f' && line[1] == '0' && line[2] >= '1' &&
+                line[2] <= '4')
+                line = fkeys[line[2] - '1'];
+            int walk = -1;
+            for (int d = 0; d < 10; ++d)
+                if (line == direction_words[d][0] || line == direction_words[d][1]) walk = d;
             if (line == "vxping") {
                 c.send(";sevent;vxpong;eevent;");
             } else if (line.rfind("vxl", 0) == 0) {
                 // status and window notices need no answer
-            } else if (line == "quit") {
+            } else if (line == "quit" || line == "quit -f") {
                 c.send("\nFarewell, " + name + ".\n");
                 c.close_orderly();
                 return;
+            } else if (line == "quit -check") {
+                c.send("\nYou would leave the game now.\n" + prompt());
+            } else if (walk >= 0) {
+                int to = rooms[place].exits[walk];
+                if (to < 0) {
+                    c.send("\nAlas, you cannot go that way." + prompt());
+                } else {
+                    place = to;
+                    moves = moves > 1 ? moves - 1 : 60;
+                    arrive();
+                }
             } else if (line == "look" || line == "l") {
-                c.send(as_text(room));
+                arrive();
+            } else if (line == "score") {
+                c.send("\n\x1b[1m\x1b[37m" + name + "\x1b[0m, a traveller of the demo world.\n" +
+                       status() + prompt());
+            } else if (line == "kill rat") {
+                enemy = 100;
+                c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
+                       tag("enemyhp", "100 a cave rat") +
+                       tag("event", "colorflash 000000 400000 5 000000 5") + prompt());
+            } else if (line == "flee") {
+                enemy = 0;
+                c.send("\nYou flee from combat.\n;tncombat;" + prompt());
+            } else if (line == "flash") {
+                c.send(tag("config", "status_bar flash") + tag("config", "input_window flash") +
+                       tag("config", "main_window flash") + prompt());
             } else if (!line.empty()) {
-                c.send("\nYou say, '" + as_text(line) + "'\n");
+                c.send("\nYou say, '" + as_text(line) + "'\n" + prompt());
+            } else {
+                c.send(prompt());
             }
             continue;
         }
         if (c.peer_closed()) return;
-        c.send(as_text(scenery[random() % (sizeof scenery / sizeof scenery[0])]));
-        hp = 100 + (int)(random() % 21);
+        if (enemy > 0) {
+            enemy -= 10 + (int)(random() % 20);
+            hp -= (int)(random() % 8);
+            if (enemy <= 0) {
+                enemy = 0;
+                xp_parts[1] += 50;
+                if (xp_parts[1] > 500) xp_parts[1] = 100;
+                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() + prompt());
+            } else {
+                c.send("\nYou hit the cave rat.\n" +
+                       tag("enemyhp", std::to_string(enemy) + " a cave rat") + status() + prompt());
+            }
+            next_scene = demo_clock::now() + std::chrono::seconds(1);
+            continue;
+        }
+        c.send("\n" + as_text(scenery[random() % (sizeof scenery / sizeof scenery[0])]));
+        hp = hp < 120 ? hp + 3 : 120;
         mana = 60 + (int)(random() % 21);
-        moves = 50 + (int)(random() % 11);
-        c.send(";shp;" + std::to_string(hp) + " 120 " + std::to_string(mana) + " 80 " +
-               std::to_string(moves) + " 60;ehp;");
-        next_scene = demo_clock::now() + std::chrono::seconds(2 + random() % 3);
+        c.send(status() + prompt());
+        next_scene = demo_clock::now() + std::chrono::seconds(3 + random() % 3);
     }
 }
