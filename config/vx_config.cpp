@@ -25,24 +25,6 @@ int in_range_or(int value, int low, int high, int fallback) {
     return value < low || value > high ? fallback : value;
 }
 
-// Theme codes in the order of their radio items (Red, Brown, Yellow, YGreen, Green,
-// Cyan, Blue, Purple, Grey).
-const int theme_codes_by_item[9] = {2, 40, 0, 50, 60, 70, 1, 80, 90};
-// Background styles in the order of their radio items (None, Solid, Maze1, Maze2, Maze3, Bubbles).
-const int bg_styles_by_item[6] = {0, 1, 2, 3, 5, 4};
-
-int theme_menu_item(int first_id, int code) {
-    for (int i = 0; i < 9; i++)
-        if (theme_codes_by_item[i] == code) return first_id + i;
-    return -1;
-}
-
-int bg_style_menu_item(int style) {
-    for (int i = 0; i < 6; i++)
-        if (bg_styles_by_item[i] == style) return config_menu::background_style_first + i;
-    return -1;
-}
-
 int layout_menu_item(int layout) {
     switch (layout) {
     case 0:
@@ -486,10 +468,10 @@ void VxConfig::sync_menu_marks() {
     if (!listener_) return;
     if (current_) {
         const xirr_char_config& r = *current_;
-        menu_check(theme_menu_item(config_menu::button_color_first, r.current_theme), 1);
-        menu_check(theme_menu_item(config_menu::background_color_first, r.current_background_theme),
+        menu_check(config_menu::theme_item(config_menu::button_color_first, r.current_theme), 1);
+        menu_check(config_menu::theme_item(config_menu::background_color_first, r.current_background_theme),
                    1);
-        menu_check(bg_style_menu_item(r.theme_bg_setting), 1);
+        menu_check(config_menu::background_style_item(r.theme_bg_setting), 1);
         menu_check(config_menu::number_pad, r.keypad_walking);
         menu_check(config_menu::url_linking, r.url_hotlinking);
         menu_check(config_menu::compact_font, r.compact_mode);
@@ -811,7 +793,7 @@ void VxConfig::set_current_layout(int value) {
 void VxConfig::set_current_theme(int value) {
     if (!current_ || current_->current_theme == value) return;
     current_->current_theme = value;
-    menu_check(theme_menu_item(config_menu::button_color_first, value), 1);
+    menu_check(config_menu::theme_item(config_menu::button_color_first, value), 1);
     if (listener_) listener_->config_themes_changed(false);
     notify_mark();
 }
@@ -819,7 +801,7 @@ void VxConfig::set_current_theme(int value) {
 void VxConfig::set_current_background_theme(int value) {
     if (!current_ || current_->current_background_theme == value) return;
     current_->current_background_theme = value;
-    menu_check(theme_menu_item(config_menu::background_color_first, value), 1);
+    menu_check(config_menu::theme_item(config_menu::background_color_first, value), 1);
     if (listener_) listener_->config_themes_changed(true);
     notify_mark();
 }
@@ -827,7 +809,7 @@ void VxConfig::set_current_background_theme(int value) {
 void VxConfig::set_theme_bg_setting(int value) {
     if (!current_ || current_->theme_bg_setting == value) return;
     current_->theme_bg_setting = value;
-    menu_check(bg_style_menu_item(value), 1);
+    menu_check(config_menu::background_style_item(value), 1);
     if (listener_) listener_->config_themes_changed(true);
     notify_mark();
 }

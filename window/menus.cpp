@@ -2,10 +2,6 @@
 
 #include "config/config_listener.h"
 
-const int theme_codes[9] = {2, 40, 0, 50, 60, 70, 1, 80, 90};
-const int background_style_codes[6] = {0, 1, 2, 3, 5, 4};
-const int font_color_codes[4] = {0, 2, 3, 1};
-
 namespace {
 
 const char* const colour_names[9] = {"Red",   "Brown", "Yellow", "YGreen", "Green",
@@ -87,10 +83,10 @@ wxMenu* themes_menu() {
     m->Append(menu_id::default_color_background, "Default Color/Background");
     m->AppendSeparator();
     wxMenu* fonts = new wxMenu;
-    fonts->AppendRadioItem(menu_id::font_colors_first, "Default");
-    fonts->AppendRadioItem(menu_id::font_colors_first + 1, "ZMud Font Colors");
-    fonts->AppendRadioItem(menu_id::font_colors_first + 2, "GMud Font Colors");
-    fonts->AppendRadioItem(menu_id::font_colors_first + 3, "Bright Font Colors");
+    fonts->AppendRadioItem(config_menu::font_colors_first, "Default");
+    fonts->AppendRadioItem(config_menu::font_colors_first + 1, "ZMud Font Colors");
+    fonts->AppendRadioItem(config_menu::font_colors_first + 2, "GMud Font Colors");
+    fonts->AppendRadioItem(config_menu::font_colors_first + 3, "Bright Font Colors");
     m->AppendSubMenu(fonts, "Font Colors");
     m->Append(menu_id::bigger_font, "Bigger Font");
     m->Append(menu_id::smaller_font, "Smaller Font");
@@ -166,22 +162,4 @@ wxMenuBar* build_menu_bar() {
     bar->Append(info_menu(), "Online &Info");
     bar->Append(help_menu(), "&Help");
     return bar;
-}
-
-int theme_menu_id(int first_id, int theme_code) {
-    for (int i = 0; i < 9; ++i)
-        if (theme_codes[i] == theme_code) return first_id + i;
-    return 0;
-}
-
-int background_style_menu_id(int style) {
-    for (int i = 0; i < 6; ++i)
-        if (background_style_codes[i] == style) return config_menu::background_style_first + i;
-    return 0;
-}
-
-int font_colors_menu_id(int setting) {
-    for (int i = 0; i < 4; ++i)
-        if (font_color_codes[i] == setting) return menu_id::font_colors_first + i;
-    return 0;
 }

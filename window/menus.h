@@ -13,7 +13,6 @@ enum : int {
     clear_scrollback = 6,
     use_default_preferences = 35,
     default_color_background = 60,
-    font_colors_first = 61,  // 61 Default, 62 ZMud, 63 GMud, 64 Bright
     bigger_font = 65,
     smaller_font = 66,
     change_font = 67,
@@ -38,19 +37,7 @@ enum : int {
 };
 }
 
-// Theme codes of the nine colour radios, in menu order (Red .. Grey).
-extern const int theme_codes[9];
-// Background styles of the six style radios (None, Solid, Maze1, Maze2, Maze3, Bubbles).
-extern const int background_style_codes[6];
-// font_colors_setting of the four font colour radios (Default, ZMud, GMud, Bright).
-extern const int font_color_codes[4];
-
 wxMenuBar* build_menu_bar();
 
 // A fresh "&Popups" menu holding only the disabled "Not Connected" item.
 wxMenu* build_popups_menu();
-
-// The menu id a setting value selects in a radio group, or 0 when none.
-int theme_menu_id(int first_id, int theme_code);
-int background_style_menu_id(int style);
-int font_colors_menu_id(int setting);

@@ -44,7 +44,7 @@ void xirr_mw::config_themes_changed(bool background_changed) {
 
 void xirr_mw::config_character_changed() {
     const VxConfig& c = VxConfig::instance();
-    set_menu_check(font_colors_menu_id(c.get_font_colors_setting()), true);
+    set_menu_check(config_menu::font_colors_item(c.get_font_colors_setting()), true);
     select_colour_scheme(c.get_font_colors_setting());
     config_themes_changed(true);
     apply_text_font();

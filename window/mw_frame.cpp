@@ -77,7 +77,7 @@ void xirr_mw::delayed_initialization() {
     VxConfig& config = VxConfig::instance();
     config.set_listener(this);
     config.sync_menu_marks();
-    set_menu_check(font_colors_menu_id(config.get_font_colors_setting()), true);
+    set_menu_check(config_menu::font_colors_item(config.get_font_colors_setting()), true);
     SetBackgroundColour(*wxBLACK);
     apply_text_font();
     apply_button_font();

@@ -141,13 +141,13 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     default: break;
     }
     if (id >= button_color_first && id < button_color_first + 9) {
-        c.set_current_theme(theme_codes[id - button_color_first]);
+        c.set_current_theme(config_menu::theme_codes[id - button_color_first]);
     } else if (id >= background_color_first && id < background_color_first + 9) {
-        c.set_current_background_theme(theme_codes[id - background_color_first]);
+        c.set_current_background_theme(config_menu::theme_codes[id - background_color_first]);
     } else if (id >= background_style_first && id < background_style_first + 6) {
-        c.set_theme_bg_setting(background_style_codes[id - background_style_first]);
-    } else if (id >= menu_id::font_colors_first && id < menu_id::font_colors_first + 4) {
-        c.set_font_colors_setting(font_color_codes[id - menu_id::font_colors_first]);
+        c.set_theme_bg_setting(config_menu::background_style_codes[id - background_style_first]);
+    } else if (id >= config_menu::font_colors_first && id < config_menu::font_colors_first + 4) {
+        c.set_font_colors_setting(config_menu::font_color_codes[id - config_menu::font_colors_first]);
         select_colour_scheme(c.get_font_colors_setting());
     } else if (const web_link* link = find_web_link(id)) {
         if (open_url_now(web_link_url(*link, c.get_web_host(), c.get_web_port(), c.get_game_host()))) {

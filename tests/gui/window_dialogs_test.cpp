@@ -1,4 +1,5 @@
 // The guard dialogs: texts, buttons and the command sequences of their buttons.
+#include "config/config_listener.h"
 #include "window/dialogs.h"
 #include "window/menus.h"
 
@@ -100,10 +101,10 @@ TEST(MenuBar, TreeLabelsAndPopupsMenu) {
     EXPECT_EQ(bar->FindItem(21)->GetItemLabel(), "Vertical");
     EXPECT_EQ(bar->FindItem(110)->GetItemLabel(), "Not Connected");
     EXPECT_FALSE(bar->IsEnabled(110));
-    EXPECT_EQ(theme_menu_id(45, 1), 51);   // Blue
-    EXPECT_EQ(theme_menu_id(36, 2), 36);   // Red
-    EXPECT_EQ(theme_menu_id(36, 7), 0);    // an unlisted value checks none
-    EXPECT_EQ(background_style_menu_id(4), 59);  // Bubbles
-    EXPECT_EQ(font_colors_menu_id(1), 64);
-    EXPECT_EQ(font_colors_menu_id(3), 63);
+    EXPECT_EQ(config_menu::theme_item(45, 1), 51);  // Blue
+    EXPECT_EQ(config_menu::theme_item(36, 2), 36);  // Red
+    EXPECT_EQ(config_menu::theme_item(36, 7), -1);  // an unlisted value checks none
+    EXPECT_EQ(config_menu::background_style_item(4), 59);  // Bubbles
+    EXPECT_EQ(config_menu::font_colors_item(1), 64);
+    EXPECT_EQ(config_menu::font_colors_item(3), 63);
 }
