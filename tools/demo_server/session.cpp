@@ -414,7 +414,7 @@ void run_demo(demo_connection& c) {
     if (!c.read_line(line, soon())) return;
     std::string name = character_name(line);
     // DONT ECHO: the client hides what is typed; DO ECHO shows it again.
-    c.send("Password: \xff\xfe\x01");
+    c.send("\nPassword: \xff\xfe\x01");
     if (!c.read_line(line, soon())) return;
     c.send("\xff\xfd\x01\nWelcome back, " + name + ".\n");
     c.send(";slogin;" + name + ";elogin;");
