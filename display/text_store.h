@@ -57,6 +57,22 @@ class xirr_text_store {
         held_ = 0;
     }
 
+    // A block_size mapping aligned to block_size and backed by huge pages
+    // where the system allows; null when the mapping fails. Freed with munmap.
+    static char* huge_block() {
+        size_t span = 2 * block_size;
+        void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return nullptr;
+        uintptr_t base = reinterpret_cast<uintptr_t>(m);
+        uintptr_t aligned = (base + block_size - 1) & ~uintptr_t(block_size - 1);
+        if (aligned > base) munmap(m, aligned - base);
+        if (aligned + block_size < base + span)
+            munmap(reinterpret_cast<void*>(aligned + block_size),
+                   base + span - aligned - block_size);
+        madvise(reinterpret_cast<void*>(aligned), block_size, MADV_HUGEPAGE);
+        return reinterpret_cast<char*>(aligned);
+    }
+
     // Bytes of blocks held (for memory statistics).
     size_t bytes_held() const { return held_; }
 
@@ -98,19 +114,7 @@ class xirr_text_store {
 
     static block_ptr allocate_block(size_t size) {
         if (size == block_size) {
-            size_t span = 2 * block_size;
-            void* m =
-                mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (m != MAP_FAILED) {
-                uintptr_t base = reinterpret_cast<uintptr_t>(m);
-                uintptr_t aligned = (base + block_size - 1) & ~uintptr_t(block_size - 1);
-                if (aligned > base) munmap(m, aligned - base);
-                if (aligned + block_size < base + span)
-                    munmap(reinterpret_cast<void*>(aligned + block_size),
-                           base + span - aligned - block_size);
-                madvise(reinterpret_cast<void*>(aligned), block_size, MADV_HUGEPAGE);
-                return block_ptr(reinterpret_cast<char*>(aligned), block_free{block_size});
-            }
+            if (char* huge = huge_block()) return block_ptr(huge, block_free{block_size});
         }
         void* p = std::malloc(size);
         if (!p) throw std::bad_alloc();

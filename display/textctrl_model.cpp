@@ -28,10 +28,22 @@ namespace {
 // Chunk records come from one pool for every control (GUI thread only).
 void* chunk_pool = nullptr;
 
+// The first refill is a plain block; a scrollback that keeps growing gets
+// huge-page blocks, so its records cost a page fault per 2 MB, not per 4 KB.
+void* refill_chunk_pool() {
+    static int refills = 0;
+    char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
+    if (!block)
+        return xirr_bulk_allocate(sizeof(xirr_textctrl_chunk), "class xirr_textctrl_chunk", 262144);
+    const size_t size = sizeof(xirr_textctrl_chunk);
+    const size_t count = xirr_text_store::block_size / size;
+    for (size_t k = 0; k < count; ++k)
+        xirr_free_list_set_next(block + k * size, k + 1 < count ? block + (k + 1) * size : nullptr);
+    return block;
+}
+
 xirr_textctrl_chunk* new_chunk() {
-    if (!chunk_pool)
-        chunk_pool =
-            xirr_bulk_allocate(sizeof(xirr_textctrl_chunk), "class xirr_textctrl_chunk", 262144);
+    if (!chunk_pool) chunk_pool = refill_chunk_pool();
     void* record = chunk_pool;
     chunk_pool = xirr_free_list_next(record);
     auto* chunk = static_cast<xirr_textctrl_chunk*>(record);
