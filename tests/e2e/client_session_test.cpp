@@ -1,0 +1,227 @@
+// The whole client under Xvfb against a scripted server over TLS: typing,
+// the number pad, function keys, server-made buttons, gauges, the password,
+// the client status line and the close dialog. The server script asserts
+// every line the client sends.
+#include "tests/support/process.h"
+#include "tests/support/test_support.h"
+#include "tests/support/x11.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void session_pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int session_xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+}
+
+// A scripted server, the client connected to it, and the client's window.
+struct client_session {
+    temp_dir t;
+    std::unique_ptr<child_process> server;
+    std::unique_ptr<child_process> client;
+    x11_session x;
+    unsigned long window = 0;
+
+    explicit client_session(const std::string& script,
+                            const std::vector<std::string>& client_options = {}) {
+        write_file(t / "script", script);
+        server = std::make_unique<child_process>(
+            std::vector<std::string>{demo_server_binary(), "--listen", "127.0.0.1:0", "--state",
+                                     t / "server", "--port-file", t / "port", "--script",
+                                     t / "script"},
+            std::vector<std::string>{}, t / "server.log");
+        if (!wait_for_file(t / "port", 10000)) return;
+        int port = std::atoi(read_file(t / "port").c_str());
+        for (const char* dir : {"appdata", "home", "tmp"}) mkdir((t / dir).c_str(), 0700);
+        std::vector<std::string> argv = {vexor_binary(), "--server",
+                                         "localhost:" + std::to_string(port), "--ca-file",
+                                         t / "server/ca.pem"};
+        argv.insert(argv.end(), client_options.begin(), client_options.end());
+        std::vector<std::string> env = {"APPDATA=" + (t / "appdata"), "HOME=" + (t / "home"),
+                                        "TMPDIR=" + (t / "tmp"), "NO_AT_BRIDGE=1",
+                                        "XDG_STATE_HOME=" + (t / "state")};
+        if (const char* path = std::getenv("SESSION_PATH")) env.push_back(std::string("PATH=") + path);
+        client = std::make_unique<child_process>(argv, env, t / "client.txt");
+        window = x.find_window("Mirethorn", 10000);
+    }
+
+    // Waits until the window's title is `title` (the login changes it).
+    bool wait_for_title(const std::string& title, int ms) {
+        return x.find_window(title, ms) != 0;
+    }
+    void type(const std::string& text) {
+        session_xdotool("type --delay 20 '" + text + "'");
+    }
+    void key(const std::string& name) { session_xdotool("key " + name); }
+    std::vector<x11_rgb> capture(int* w, int* h) {
+        unsigned long current = x.find_window(title_, 1000);
+        return x.capture(current ? current : window, w, h);
+    }
+    // The server's verdict on its script.
+    int finish(int ms) {
+        if (!server->wait(ms)) return -1;
+        return server->exit_status();
+    }
+    std::string server_log() { return read_file(t / "server.log"); }
+    std::string title_ = "Mirethorn";
+};
+
+// Height of the menu bar: the first row, down the given column, that is not
+// the light menu colour.
+int menu_bar_height(const std::vector<x11_rgb>& pixels, int width, int height, int column) {
+    for (int y = 0; y < height; ++y) {
+        const x11_rgb& p = pixels[static_cast<size_t>(y) * width + column];
+        if (p.r + p.g + p.b < 300) return y;
+    }
+    return 0;
+}
+
+// Runs of rows in [x0, x1) that hold a shade of the colour (glyphs are
+// blended into black, so any coverage scales all three channels): one run per
+// line of text.
+int colour_runs(const std::vector<x11_rgb>& pixels, int width, int x0, int x1, int y0, int y1,
+                const x11_rgb& colour) {
+    auto near = [&](const x11_rgb& p) {
+        if (p.r + p.g + p.b < 120) return false;
+        int scale = std::max(p.r, std::max(p.g, p.b));
+        int top = std::max(colour.r, std::max(colour.g, colour.b));
+        return std::abs(p.r * top - colour.r * scale) < 24 * scale &&
+               std::abs(p.g * top - colour.g * scale) < 24 * scale &&
+               std::abs(p.b * top - colour.b * scale) < 24 * scale;
+    };
+    int runs = 0;
+    bool in_run = false;
+    for (int y = y0; y < y1; ++y) {
+        bool found = false;
+        for (int x = x0; x < x1 && !found; ++x) found = near(pixels[static_cast<size_t>(y) * width + x]);
+        if (found && !in_run) ++runs;
+        in_run = found;
+    }
+    return runs;
+}
+
+const char* const login_script_head =
+    "timeout 60000\n"
+    "expect-prefix _Vexor \n"
+    "ignore vxping\n"
+    "send By what name are you known? \n"
+    "expect tester\n"
+    "send \\nPassword: \\xff\\xfe\\x01\n"
+    "expect s3cr3t\n"
+    // The default settings of a new character, audio and vote reminders on.
+    "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
+    "expect vxlstatus 11010111111121101101  1  2  3\n";
+
+}  // namespace
+
+TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
+    client_session s(std::string(login_script_head) +
+                     "send ;sb3;Open door\\nopen door;eb3;;sbf3;Look around;ebf3;\n"
+                     "send ;shp;100 100 30 60 20 40;ehp;\n"
+                     "expect look\n"
+                     "expect north\n"
+                     "expect f03\n"
+                     "expect open door\n"
+                     "send ;shp;50 100 30 60 20 40;ehp;\n"
+                     "sleep 4000\n"
+                     "close\n");
+    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    session_pause(1500);
+    s.type("tester");
+    s.key("Return");
+    session_pause(700);
+    s.type("s3cr3t");
+    s.key("Return");
+    ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
+    s.title_ = "Mirethorn - Player Tester";
+    session_pause(500);
+
+    s.type("look");
+    s.key("Return");
+    session_pause(300);
+    // A held number-pad key walks once, however long it is held.
+    session_xdotool("keydown KP_Up");
+    session_pause(800);
+    session_xdotool("keyup KP_Up");
+    session_pause(300);
+    s.key("F3");
+    session_pause(300);
+
+    // The only hint button the server defined comes first in the right column:
+    // x = width - 97 - 2, y = 2 + 16.
+    int w = 0, h = 0;
+    std::vector<x11_rgb> before = s.capture(&w, &h);
+    ASSERT_FALSE(before.empty());
+    int menu = menu_bar_height(before, w, h, w - 50);
+    session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
+                    std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
+                    " click 1");
+    session_pause(1500);
+
+    std::vector<x11_rgb> after = s.capture(&w, &h);
+    ASSERT_FALSE(after.empty());
+    // Echoed commands start with a bold yellow ">": tester, look, north and
+    // open door; the password and the function key are never echoed.
+    int echoes = colour_runs(after, w, 4, 20, menu, h, x11_rgb{255, 255, 85});
+    EXPECT_EQ(echoes, 4);
+
+    // The hp gauge: full at 100/100 before the click, half filled after the
+    // server's 50/100. Its row is the one with the longest red run.
+    auto red_in_row = [&](const std::vector<x11_rgb>& img, int y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) {
+            const x11_rgb& p = img[static_cast<size_t>(y) * w + x];
+            n += p.r > 150 && p.g < 80 && p.b < 80;
+        }
+        return n;
+    };
+    int best_row = 0, full = 0;
+    for (int y = h / 2; y < h; ++y)
+        if (red_in_row(before, y) > full) full = red_in_row(before, y), best_row = y;
+    ASSERT_GT(full, 50);
+    int half = red_in_row(after, best_row);
+    EXPECT_NEAR(half, full / 2, 3) << "full " << full << " at row " << best_row;
+
+    EXPECT_EQ(s.finish(30000), 0) << s.server_log();
+}
+
+TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
+    client_session s(std::string(login_script_head) +
+                     "expect quit -check\n"
+                     "expect \n"
+                     "expect recall\n"
+                     "expect quit -f\n"
+                     "expect recall\n"
+                     "expect quit -f\n"
+                     "close\n");
+    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    session_pause(1500);
+    s.type("tester");
+    s.key("Return");
+    session_pause(700);
+    s.type("s3cr3t");
+    s.key("Return");
+    unsigned long logged_in = s.x.find_window("Mirethorn - Player Tester", 10000);
+    ASSERT_NE(logged_in, 0u) << s.server_log();
+    session_pause(500);
+
+    s.x.request_close(logged_in);
+    unsigned long dialog = s.x.find_window("Logoff Warning", 5000);
+    ASSERT_NE(dialog, 0u);
+    session_pause(500);
+    // Alt+L is the "&Logoff" button.
+    session_xdotool("windowfocus --sync " + std::to_string(dialog));
+    session_xdotool("key --window " + std::to_string(dialog) + " alt+l");
+    EXPECT_EQ(s.finish(20000), 0) << s.server_log();
+}
