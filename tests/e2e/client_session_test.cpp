@@ -111,7 +111,9 @@ int colour_runs(const std::vector<x11_rgb>& pixels, int width, int x0, int x1, i
     return runs;
 }
 
-const char* const login_script_head =
+// The login dialogue; `layout` is the character's layout as the status line reports it.
+std::string login_script(int layout = 2) {
+    return
     "timeout 60000\n"
     "expect-prefix _Vexor \n"
     "ignore vxping\n"
@@ -121,12 +123,13 @@ const char* const login_script_head =
     "expect s3cr3t\n"
     // The default settings of a new character, audio and vote reminders on.
     "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
-    "expect vxlstatus 11010111111121101101  1  2  3\n";
+    "expect vxlstatus 110101111111" + std::to_string(layout) + "1101101  1  2  3\n";
+}
 
 }  // namespace
 
 TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
-    client_session s(std::string(login_script_head) +
+    client_session s(login_script() +
                      "send ;sb3;Open door\\nopen door;eb3;;sbf3;Look around;ebf3;\n"
                      "send ;shp;100 100 30 60 20 40;ehp;\n"
                      "expect look\n"
@@ -197,7 +200,7 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
 }
 
 TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
-    client_session s(std::string(login_script_head) +
+    client_session s(login_script() +
                      "expect quit -check\n"
                      "expect \n"
                      "expect recall\n"
@@ -224,4 +227,64 @@ TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
     session_xdotool("windowfocus --sync " + std::to_string(dialog));
     session_xdotool("key --window " + std::to_string(dialog) + " alt+l");
     EXPECT_EQ(s.finish(20000), 0) << s.server_log();
+}
+
+namespace {
+
+bool is_white(const x11_rgb& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+bool is_logo_red(const x11_rgb& p) { return p.r > 140 && p.g < 90 && p.b < 90; }
+
+}  // namespace
+
+// Panels where the layout rules put them, for each layout, with the default
+// panels of a new character: hint buttons on (width 97), direction buttons
+// off, status bar on (21), input 48, hp and enemy bars (42), the function-key
+// and popup row reserved (46), a docked automap of no size yet.
+TEST(ClientSession, LayoutsPlaceThePanels) {
+    for (int layout : {0, 1, 2}) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        std::string script = login_script(layout) + "sleep 2000\nclose\n";
+        // The character's file chooses the layout at login.
+        client_session s(script);
+        ASSERT_NE(s.window, 0u);
+        mkdir((s.t / "appdata/Mirethorn/char_configs").c_str(), 0700);
+        write_file(s.t / "appdata/Mirethorn/char_configs/Tester.cfg",
+                   "<single_config>\n  <name>Tester</name>\n  <current_layout>" +
+                       std::to_string(layout) + "</current_layout>\n</single_config>\n");
+        session_pause(1500);
+        s.type("tester");
+        s.key("Return");
+        session_pause(700);
+        s.type("s3cr3t");
+        s.key("Return");
+        ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
+        s.title_ = "Mirethorn - Player Tester";
+        session_pause(1000);
+        int w = 0, h = 0;
+        std::vector<x11_rgb> img = s.capture(&w, &h);
+        ASSERT_FALSE(img.empty());
+        auto at = [&](int x, int y) { return img[static_cast<size_t>(y) * w + x]; };
+        int menu = menu_bar_height(img, w, h, w / 2);
+        int W = w, H = h - menu;
+        int U = W - 97 - 4;
+        int X = layout == 0 ? 0 : 0 + 4;
+        int B = H - 46 - 21 - 48 - 42;  // top of the status display
+        // The main display's white border: left edge and bottom edge.
+        EXPECT_TRUE(is_white(at(X, menu + B / 2)));
+        EXPECT_FALSE(is_white(at(X + 1, menu + B / 2)));
+        EXPECT_TRUE(is_white(at(X + 100, menu + B - 1)));
+        EXPECT_TRUE(is_white(at(U - 1, menu + B / 2)) || at(U - 1, menu + B / 2).r > 100);
+        // The input panel's frame starts below the 42-pixel status display.
+        EXPECT_TRUE(is_white(at(X + 100, menu + B + 42)));
+        if (layout == 1 || layout == 0) {
+            // The logo sits at the bottom (left in layout 1, right in layout 0),
+            // its diamond 40 pixels below the picture's top, left free by the
+            // bottom rows that no panel fills yet.
+            int cx = layout == 1 ? 48 : W - 48;
+            bool red = false;
+            for (int y = menu + H - 60; y < menu + H - 20 && !red; ++y) red = is_logo_red(at(cx, y));
+            EXPECT_TRUE(red);
+        }
+        EXPECT_EQ(s.finish(20000), 0) << s.server_log();
+    }
 }
