@@ -127,6 +127,18 @@ TEST_F(DisplayWidget, ScrollBarFollowsTheText) {
     display->page_up();
     EXPECT_FALSE(display->is_live());
     EXPECT_EQ(bar->GetThumbPosition(), 100 - visible / 2 - visible);
+
+    // Dragging the thumb to the bottom returns to live.
+    wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), range - visible, wxVERTICAL);
+    drag.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(drag);
+    EXPECT_TRUE(display->is_live());
+    EXPECT_EQ(display->text_control()->model().view_line(), 100);
+    wxScrollEvent back(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), 10, wxVERTICAL);
+    back.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(back);
+    EXPECT_FALSE(display->is_live());
+    EXPECT_EQ(display->text_control()->model().view_line(), 10 + visible);
 }
 
 TEST_F(DisplayWidget, LinkClickOpensCopiesAndSelects) {
