@@ -33,17 +33,20 @@ bool opener_on_path() {
 // Deletes itself when the opener ends; reports a non-zero exit.
 class opener_process : public wxProcess {
   public:
-    opener_process(const std::string& url, browser_failure_callback on_failure)
-        : url_(url), on_failure_(std::move(on_failure)) {}
+    opener_process(const std::string& url, browser_failure_callback on_failure,
+                   browser_success_callback on_success)
+        : url_(url), on_failure_(std::move(on_failure)), on_success_(std::move(on_success)) {}
 
     void OnTerminate(int pid, int status) override {
         if (status != 0 && on_failure_) on_failure_(url_);
+        if (status == 0 && on_success_) on_success_(url_);
         delete this;
     }
 
   private:
     std::string url_;
     browser_failure_callback on_failure_;
+    browser_success_callback on_success_;
 };
 
 } // namespace
@@ -61,12 +64,14 @@ std::string xirr_browser_address(const std::string& address) {
     return std::string();
 }
 
-bool xirr_open_browser(const std::string& url, browser_failure_callback on_failure) {
+bool xirr_open_browser(const std::string& url, browser_failure_callback on_failure,
+                       browser_success_callback on_success) {
     // The opener's end is seen through the application's event loop.
     if (url.empty() || !wxTheApp || !opener_on_path()) return false;
     // The address travels as one argument, never through a shell.
     const char* argv[] = {opener, url.c_str(), nullptr};
-    opener_process* process = new opener_process(url, std::move(on_failure));
+    opener_process* process =
+        new opener_process(url, std::move(on_failure), std::move(on_success));
     if (wxExecute(argv, wxEXEC_ASYNC, process) <= 0) {
         delete process;
         return false;

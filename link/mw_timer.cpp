@@ -57,16 +57,9 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
         std::string url = state.pending_url;
         // The opener runs asynchronously; its failure arrives later and is
         // shown like a failure to start it.
-        auto apologise = [this](const std::string& failed_url) {
-            queue_deferred_text("\n");
-            queue_deferred_text("\n");
-            queue_deferred_text("Sorry, but I can't seem open your browser.\n");
-            queue_deferred_text("\n");
-            queue_deferred_text(failed_url.c_str());
-            queue_deferred_text("\n");
-            queue_deferred_text("\n");
-        };
-        xirr_http_fork(url.c_str(), apologise);
+        xirr_http_fork(url.c_str(), [](const std::string& failed_url) {
+            if (xirr_mw* frame = xirr_main_frame()) frame->queue_browser_apology(failed_url);
+        });
     }
 
     if (main_display_has_partial_line()) {
@@ -110,6 +103,16 @@ void xirr_mw::open_url(const char* url) {
     state.pending_url[sizeof state.pending_url - 1] = 0;
     if (xirr_debug_level >= 2) xirr_client_log("open_url() - '%s'.\n", state.pending_url);
     state.pending_url_flag = 1;
+}
+
+void xirr_mw::queue_browser_apology(const std::string& url) {
+    queue_deferred_text("\n");
+    queue_deferred_text("\n");
+    queue_deferred_text("Sorry, but I can't seem open your browser.\n");
+    queue_deferred_text("\n");
+    queue_deferred_text(url.c_str());
+    queue_deferred_text("\n");
+    queue_deferred_text("\n");
 }
 
 void xirr_mw::queue_deferred_text(const char* text) {

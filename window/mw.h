@@ -17,6 +17,7 @@
 #include "window/client_texts.h"
 #include "window/dialogs.h"
 
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -43,6 +44,8 @@ public:
     void OnSaveTimer(wxTimerEvent& event);
     void open_url(const char* url);
     void queue_deferred_text(const char* text);
+    // "Sorry, but I can't seem open your browser." with the URL, shown next tick.
+    void queue_browser_apology(const std::string& url);
     void send_client_status();
     void restart_ping_stopwatch() { ping_stopwatch_.Start(0); }
     long ping_elapsed_ms() const { return ping_stopwatch_.Time(); }
@@ -70,8 +73,11 @@ public:
 
     // ---- Menus and help commands (window/mw_menus.cpp) ----
     void OnMenu(wxCommandEvent& event);
-    // Opens a URL at once; on failure queues the apology and returns false.
-    bool open_url_now(const std::string& url);
+    // Opens a URL at once. When the browser cannot show it the apology is
+    // queued; when it has, on_opened runs (both on the GUI thread, later).
+    void open_url_now(const std::string& url, std::function<void()> on_opened = nullptr);
+    // A web link of the menus: its URL from the host settings, its message once opened.
+    void open_web_link(int menu_id);
     void show_keyboard_shortcuts();
     void show_version();
     void show_in_game_help(bool more);

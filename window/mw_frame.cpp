@@ -240,15 +240,7 @@ void xirr_mw::OnLeftDown(wxMouseEvent& event) {
         event.Skip();
         return;
     }
-    const VxConfig& c = VxConfig::instance();
-    const web_link* site = find_web_link(79);
-    if (open_url_now(web_link_url(*site, c.get_web_host(), c.get_web_port(), c.get_game_host()))) {
-        begin_client_message();
-        print("\n");
-        print(site->message);
-        print("\n");
-        refresh_main_display();
-    }
+    open_web_link(79);
 }
 
 void xirr_mw::begin_client_message() {

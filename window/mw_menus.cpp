@@ -149,32 +149,37 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     } else if (id >= config_menu::font_colors_first && id < config_menu::font_colors_first + 4) {
         c.set_font_colors_setting(config_menu::font_color_codes[id - config_menu::font_colors_first]);
         select_colour_scheme(c.get_font_colors_setting());
-    } else if (const web_link* link = find_web_link(id)) {
-        if (open_url_now(web_link_url(*link, c.get_web_host(), c.get_web_port(), c.get_game_host()))) {
-            begin_client_message();
-            print("\n");
-            print(link->message);
-            print("\n");
-            refresh_main_display();
-        }
+    } else if (find_web_link(id)) {
+        open_web_link(id);
     } else {
         menu_popup_command(id);
     }
 }
 
-bool xirr_mw::open_url_now(const std::string& url) {
-    auto apologise = [this](const std::string& failed_url) {
-        queue_deferred_text("\n");
-        queue_deferred_text("\n");
-        queue_deferred_text("Sorry, but I can't seem open your browser.\n");
-        queue_deferred_text("\n");
-        queue_deferred_text(failed_url.c_str());
-        queue_deferred_text("\n");
-        queue_deferred_text("\n");
+void xirr_mw::open_url_now(const std::string& url, std::function<void()> on_opened) {
+    // The opener reports back after this event; the frame may be gone by then.
+    auto apologise = [](const std::string& failed_url) {
+        if (xirr_mw* frame = xirr_main_frame()) frame->queue_browser_apology(failed_url);
     };
-    if (xirr_open_browser(url, apologise)) return true;
-    apologise(url);
-    return false;
+    auto opened = [on_opened](const std::string&) {
+        if (on_opened && xirr_main_frame()) on_opened();
+    };
+    if (!xirr_open_browser(url, apologise, opened)) apologise(url);
+}
+
+void xirr_mw::open_web_link(int menu_id) {
+    const web_link* link = find_web_link(menu_id);
+    if (!link) return;
+    const VxConfig& c = VxConfig::instance();
+    const char* message = link->message;
+    open_url_now(web_link_url(*link, c.get_web_host(), c.get_web_port(), c.get_game_host()),
+                 [this, message] {
+                     begin_client_message();
+                     print("\n");
+                     print(message);
+                     print("\n");
+                     refresh_main_display();
+                 });
 }
 
 void xirr_mw::show_keyboard_shortcuts() {
