@@ -3,7 +3,8 @@
 // the font's glyphs follow its point size.
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
-#include "tests/unit/log_capture.h"
+#include "tests/support/bitmap_pixels.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -12,38 +13,6 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-
-namespace {
-
-struct rgb {
-    int r, g, b;
-    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const rgb& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& os, const rgb& v) {
-    return os << "(" << v.r << "," << v.g << "," << v.b << ")";
-}
-
-rgb pixel(const xirr_bitmap& b, int x, int y) {
-    rgb v = {-1, -1, -1};
-    b.GetPixel(x, y, &v.r, &v.g, &v.b);
-    return v;
-}
-
-std::string without_open_line(const std::string& log) {
-    std::string out;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        end = end == std::string::npos ? log.size() : end + 1;
-        std::string line = log.substr(start, end - start);
-        if (line.rfind("xirr_client_try_open_debug_logfile()", 0) != 0) out += line;
-        start = end;
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(Bitmap, ConstructionGivesOpaque32BitRasters) {
     xirr_bitmap plain;

@@ -5,19 +5,9 @@
 
 #include "input/input_window.h"
 #include "tests/gui/input_gui_support.h"
+#include "tests/support/bitmap_pixels.h"
 
 namespace {
-
-struct rgb {
-    int r, g, b;
-    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-rgb pixel(xirr_bitmap& bitmap, int x, int y) {
-    rgb p{-1, -1, -1};
-    bitmap.GetPixel(x, y, &p.r, &p.g, &p.b);
-    return p;
-}
 
 class InputWindow : public ::testing::Test {
   protected:

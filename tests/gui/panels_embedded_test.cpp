@@ -3,7 +3,7 @@
 #include "panels/embedded_window.h"
 #include "panels/frame.h"
 #include "panels/transparent_window.h"
-#include "tests/unit/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -49,19 +49,6 @@ struct panel_fixture : ::testing::Test {
     ~panel_fixture() override { frame->Destroy(); }
     wxFrame* frame;
 };
-
-std::string without_open_line(const std::string& log) {
-    std::string out;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        end = end == std::string::npos ? log.size() : end + 1;
-        std::string line = log.substr(start, end - start);
-        if (line.rfind("xirr_client_try_open_debug_logfile()", 0) != 0) out += line;
-        start = end;
-    }
-    return out;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "graphics/font.h"
 #include "panels/embedded_window.h"
 #include "panels/status_display.h"
+#include "tests/support/bitmap_pixels.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -18,22 +19,7 @@
 
 namespace {
 
-struct rgb {
-    int r, g, b;
-    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const rgb& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& os, const rgb& v) {
-    return os << "(" << v.r << "," << v.g << "," << v.b << ")";
-}
-
 const rgb black{0, 0, 0}, white{255, 255, 255}, grey{128, 128, 128};
-
-rgb pixel(const xirr_bitmap& b, int x, int y) {
-    rgb v = {-1, -1, -1};
-    b.GetPixel(x, y, &v.r, &v.g, &v.b);
-    return v;
-}
 
 // Counts repaint requests.
 class counting_display : public xirr_status_display {

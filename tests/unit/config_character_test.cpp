@@ -1,8 +1,8 @@
 #include "config/vx_config.h"
 
 #include "foundation/xml.h"
+#include "tests/support/log_capture.h"
 #include "tests/unit/config_fixture.h"
-#include "tests/unit/log_capture.h"
 
 #include <cstring>
 #include <functional>

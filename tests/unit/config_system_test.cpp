@@ -1,7 +1,7 @@
 #include "config/vx_config.h"
 
+#include "tests/support/log_capture.h"
 #include "tests/unit/config_fixture.h"
-#include "tests/unit/log_capture.h"
 
 #include <wx/fileconf.h>
 

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/pointer_array.h"
 #include "foundation/threads.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Sends the debug log to a file of our own at the given level for one test.
-class level_log_capture {
-  public:
-    explicit level_log_capture(int level) : saved_level_(xirr_debug_level) {
-        if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
-        xirr_client_set_debug_logfile_name(path().c_str());
-        xirr_debug_level = level;
-    }
-    ~level_log_capture() {
-        if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
-        xirr_debug_level = saved_level_;
-    }
-    std::string path() const { return dir_ / "log.txt"; }
-    std::string text() const { return read_file(path()); }
-
-  private:
-    temp_dir dir_;
-    int saved_level_;
-};
 
 // An xdg-open that appends each argument it gets, one per line, to a file.
 void install_recording_opener(const temp_dir& bin, const std::string& record, int exit_code) {
@@ -82,7 +63,7 @@ TEST(PlatformBrowser, HttpForkReportsAMissingOpenerAndNeverOpensOtherSchemes) {
     temp_dir bin;
     std::string record = bin / "opened.txt";
     install_recording_opener(bin, record, 0);
-    level_log_capture log(3);
+    log_capture log(3);
 
     // A refused scheme is logged, returns true and reaches neither the opener nor the failure path.
     {
@@ -235,7 +216,7 @@ TEST(PlatformBulkAllocate, RoundsSizesAndLinksOneBlockInAddressOrder) {
 }
 
 TEST(PlatformBulkAllocate, ReportsEachBlockOnTheVerboseChannel) {
-    level_log_capture log(3);
+    log_capture log(3);
     xirr_bulk_allocate(5, "class test_record", 100);
     EXPECT_NE(log.text().find("Allocating     12 objects of size      8 (       96 bytes), type "
                               "'class test_record'\n"),
@@ -344,7 +325,7 @@ TEST(PlatformHashTable, DoublesAtThe130thItemAndKeepsEveryItemFindable) {
 }
 
 TEST(PlatformHashTable, RefusesDuplicatesAndWarnsOfCrowdedBuckets) {
-    level_log_capture log(1);
+    log_capture log(1);
     std::vector<named> items(53);
     for (size_t i = 0; i < items.size(); ++i)
         items[i].name = "n" + std::to_string(i);

@@ -1,6 +1,6 @@
 #include "foundation/xml.h"
 
-#include "tests/unit/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,16 @@
 #include <string>
 
 namespace {
+
+// The case's message (after `prefix`) is in the log, or, when it has none, the log is empty.
+::testing::AssertionResult logged_as_expected(const std::string& logged, const char* message,
+                                              const std::string& prefix = "") {
+    if (message ? logged.find(prefix + message) != std::string::npos : logged.empty())
+        return ::testing::AssertionSuccess();
+    if (message)
+        return ::testing::AssertionFailure() << "no \"" << prefix + message << "\" in: " << logged;
+    return ::testing::AssertionFailure() << "expected an empty log, got: " << logged;
+}
 
 // ---------------------------------------------------------------- writer
 
@@ -70,11 +80,7 @@ TEST(XmlWriter, WritesTheDialectAndReportsCallerErrors) {
         xirr_xml_string_writer w;
         c.steps(w);
         EXPECT_EQ(w.text(), c.output);
-        std::string logged = log.take();
-        if (c.message)
-            EXPECT_NE(logged.find(c.message), std::string::npos) << logged;
-        else
-            EXPECT_EQ(logged, "");
+        EXPECT_TRUE(logged_as_expected(log.take(), c.message));
     }
 }
 
@@ -216,11 +222,7 @@ TEST(XmlReader, ReadsValuesTagsAndDamage) {
         xirr_xml_memory_reader r(input.data(), input.size());
         EXPECT_EQ(run_reader(r, c.steps), c.transcript);
         EXPECT_EQ(r.open_tag_count(), c.depth_after);
-        std::string logged = log.take();
-        if (c.message)
-            EXPECT_NE(logged.find(c.message), std::string::npos) << logged;
-        else
-            EXPECT_EQ(logged, "");
+        EXPECT_TRUE(logged_as_expected(log.take(), c.message));
     }
 }
 
@@ -320,11 +322,7 @@ TEST(XmlReader, DeclarationLineNeedsVersionAndEncodingOnly) {
         SCOPED_TRACE(c.line);
         log_capture log;
         EXPECT_EQ(xirr_xml_reader::check_xml_header_string(c.line), c.ok);
-        std::string logged = log.take();
-        if (c.message)
-            EXPECT_NE(logged.find(prefix + c.message), std::string::npos) << logged;
-        else
-            EXPECT_EQ(logged, "");
+        EXPECT_TRUE(logged_as_expected(log.take(), c.message, prefix));
     }
 }
 

@@ -2,7 +2,7 @@
 // drawing formulas, in both channel orders and with padded rows, so hard-coded
 // byte positions or a wrong row step show up.
 #include "graphics/raster.h"
-#include "tests/unit/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,19 +80,6 @@ struct test_raster {
 
 const rgba_value black = {0, 0, 0, 255};
 
-// The log without the line the log writes about opening its own file.
-std::string messages(const std::string& log) {
-    std::string out;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        end = end == std::string::npos ? log.size() : end + 1;
-        std::string line = log.substr(start, end - start);
-        if (line.rfind("xirr_client_try_open_debug_logfile()", 0) != 0) out += line;
-        start = end;
-    }
-    return out;
-}
 using pixel_set = std::set<std::pair<int, int>>;
 
 } // namespace
@@ -348,7 +335,7 @@ TEST(RasterPolygon, RefusesTooFewAndTooManyPointsWithLogLines) {
         raster_draw_polygon(r.view, c.count, points.data(), 0, 0, xirr_color(255, 0, 0),
                             xirr_color(0, 255, 0));
         EXPECT_TRUE(r.changed(black).empty()) << c.count;
-        EXPECT_EQ(messages(log.take()), c.message);
+        EXPECT_EQ(without_open_line(log.take()), c.message);
     }
     // The largest accepted count draws.
     std::vector<xirr_point> many(999, xirr_point{2, 2});
@@ -359,7 +346,7 @@ TEST(RasterPolygon, RefusesTooFewAndTooManyPointsWithLogLines) {
     raster_draw_polygon(r.view, 999, many.data(), 0, 0, xirr_color(255, 0, 0),
                         xirr_color(0, 255, 0));
     EXPECT_FALSE(r.changed(black).empty());
-    EXPECT_EQ(messages(log.take()), "");
+    EXPECT_EQ(without_open_line(log.take()), "");
 }
 
 TEST(RasterPolygon, HorizontalSidesOnlyDrawTheOutline) {

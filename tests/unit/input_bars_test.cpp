@@ -5,17 +5,9 @@
 #include <string>
 
 #include "input/button_bars.h"
-#include "tests/unit/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
-
-// The log's own opening line is not the code's message.
-std::string messages(log_capture& log) {
-    std::string text = log.take();
-    const std::string opened = "xirr_client_try_open_debug_logfile()";
-    if (text.rfind(opened, 0) == 0) text.erase(0, text.find('\n') + 1);
-    return text;
-}
 
 TEST(InputBars, HintButtonsFromTags) {
     xirr_hint_bar_model bar;
@@ -73,15 +65,15 @@ TEST(InputBars, BogusNumbersAreLogged) {
     log_capture log;
     xirr_hint_bar_model hints;
     EXPECT_FALSE(hints.setup_button("b13", "X\nx"));
-    EXPECT_EQ(messages(log),
+    EXPECT_EQ(without_open_line(log.take()),
               "Warning in xirr_hint_buttons::setup_button(), requested button number "
               "13 is bogus.  Ignoring.\n");
 
     xirr_fkey_bar_model keys;
     EXPECT_EQ(keys.setup_button("bf10", "Ten"), 0);
-    EXPECT_EQ(messages(log), "");
+    EXPECT_EQ(without_open_line(log.take()), "");
     EXPECT_EQ(keys.setup_button("bf13", "Thirteen"), 0);
-    EXPECT_EQ(messages(log),
+    EXPECT_EQ(without_open_line(log.take()),
               "Warning in xirr_fkey_manager::setup_button(), requested button number "
               "13 is bogus.  Ignoring.\n");
     for (int i = 0; i < fkey_button_count; ++i)
@@ -91,7 +83,7 @@ TEST(InputBars, BogusNumbersAreLogged) {
     xirr_debug_level = 1;
     hints.setup_button("b0", "");
     keys.setup_button("bf0", "");
-    EXPECT_EQ(messages(log), "");
+    EXPECT_EQ(without_open_line(log.take()), "");
 }
 
 TEST(InputBars, FunctionKeyButtons) {

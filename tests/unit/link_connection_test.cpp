@@ -20,8 +20,9 @@
 
 #include "link/game_link.h"
 #include "link/tls.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/loopback.h"
 #include "tests/support/test_support.h"
-#include "tests/unit/log_capture.h"
 
 extern char** environ;
 
@@ -369,42 +370,19 @@ TEST_F(LinkConnection, DemoModeSpeaksTheClientsWireFormat) {
 }
 
 // A loopback port whose accept queue is full: connects to it are never answered.
-struct unanswering_port {
-    int listener = -1, filler = -1, port = 0;
-    unanswering_port() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, (sockaddr*)&a, sizeof a);
-        listen(listener, 0);
-        socklen_t size = sizeof a;
-        getsockname(listener, (sockaddr*)&a, &size);
-        port = ntohs(a.sin_port);
+struct unanswering_port : loopback_listener {
+    int filler = -1;
+    unanswering_port() : loopback_listener(0) {
+        sockaddr_in a = loopback_address(port);
         filler = socket(AF_INET, SOCK_STREAM, 0);
         connect(filler, (sockaddr*)&a, sizeof a);
     }
-    ~unanswering_port() {
-        close(filler);
-        close(listener);
-    }
+    ~unanswering_port() { close(filler); }
 };
 
 // A loopback port that completes TCP but never says a word of TLS.
-struct silent_port {
-    int listener = -1, port = 0;
-    silent_port() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, (sockaddr*)&a, sizeof a);
-        listen(listener, 4);
-        socklen_t size = sizeof a;
-        getsockname(listener, (sockaddr*)&a, &size);
-        port = ntohs(a.sin_port);
-    }
-    ~silent_port() { close(listener); }
+struct silent_port : loopback_listener {
+    silent_port() : loopback_listener(4) {}
 };
 
 TEST_F(LinkConnection, SilentPeersGiveUpAfterFiveSeconds) {

@@ -13,6 +13,7 @@
 
 #include "link/socket.h"
 #include "link/socket_data_queue.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
@@ -179,22 +180,9 @@ TEST(LinkSocketQueue, CopyWithoutRemove) {
 }
 
 // A plain TCP listener on a free loopback port.
-struct plain_peer {
-    int listener = -1;
-    int port = 0;
-    plain_peer() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, (sockaddr*)&a, sizeof a);
-        listen(listener, 4);
-        socklen_t size = sizeof a;
-        getsockname(listener, (sockaddr*)&a, &size);
-        port = ntohs(a.sin_port);
-    }
-    ~plain_peer() { close(listener); }
-    int accept_one() { return accept(listener, nullptr, nullptr); }
+struct plain_peer : loopback_listener {
+    plain_peer() : loopback_listener(4) {}
+    int accept_one() { return accept(fd, nullptr, nullptr); }
 };
 
 sockaddr_in loopback() {

@@ -2,7 +2,7 @@
 // function-key buttons, and the flash counter: all without a display.
 #include "panels/flash_counter.h"
 #include "panels/themes.h"
-#include "tests/unit/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string without_open_line(const std::string& log) {
-    std::string out;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        end = end == std::string::npos ? log.size() : end + 1;
-        std::string line = log.substr(start, end - start);
-        if (line.rfind("xirr_client_try_open_debug_logfile()", 0) != 0) out += line;
-        start = end;
-    }
-    return out;
-}
 
 bool same(const xirr_button_theme& a, const xirr_button_theme& b) {
     for (int i = 0; i < 26; ++i)
