@@ -222,6 +222,18 @@ TEST_F(Button, MouseRulesOfNormalToggleAndDisabledButtons) {
         int clicks;
         int shown_slot;
     };
+    // Sends each step's event and checks the button after it.
+    auto play = [&](const auto& steps) {
+        for (const step& s : steps) {
+            send_mouse(button, s.type);
+            EXPECT_EQ(button->state(), s.state) << s.type;
+            EXPECT_EQ(button->hovering(), s.hover) << s.type;
+            EXPECT_EQ(rec.clicks, s.clicks) << s.type;
+            EXPECT_EQ(rec.sounds, s.clicks) << s.type;
+            EXPECT_EQ(button->shown_image(), button->image(s.shown_slot)) << s.type;
+        }
+    };
+
     const step normal[] = {
         {wxEVT_ENTER_WINDOW, 0, true, 0, image_up_hover},
         {wxEVT_LEFT_DOWN, 1, true, 1, image_down_hover},
@@ -232,14 +244,7 @@ TEST_F(Button, MouseRulesOfNormalToggleAndDisabledButtons) {
         {wxEVT_LEFT_DOWN, 1, false, 3, image_down},
         {wxEVT_LEFT_UP, 0, false, 3, image_up},
     };
-    for (const step& s : normal) {
-        send_mouse(button, s.type);
-        EXPECT_EQ(button->state(), s.state) << s.type;
-        EXPECT_EQ(button->hovering(), s.hover) << s.type;
-        EXPECT_EQ(rec.clicks, s.clicks) << s.type;
-        EXPECT_EQ(rec.sounds, s.clicks) << s.type;
-        EXPECT_EQ(button->shown_image(), button->image(s.shown_slot)) << s.type;
-    }
+    play(normal);
 
     rec = click_recorder();
     button->set_toggle_mode(true);
@@ -251,14 +256,7 @@ TEST_F(Button, MouseRulesOfNormalToggleAndDisabledButtons) {
         {wxEVT_LEFT_DOWN, 0, false, 2, image_up},
         {wxEVT_MIDDLE_DOWN, 1, false, 3, image_down},
     };
-    for (const step& s : toggle) {
-        send_mouse(button, s.type);
-        EXPECT_EQ(button->state(), s.state) << s.type;
-        EXPECT_EQ(button->hovering(), s.hover) << s.type;
-        EXPECT_EQ(rec.clicks, s.clicks) << s.type;
-        EXPECT_EQ(rec.sounds, s.clicks) << s.type;
-        EXPECT_EQ(button->shown_image(), button->image(s.shown_slot)) << s.type;
-    }
+    play(toggle);
 
     rec = click_recorder();
     button->set_state(xirr_image_button::state_disabled);
