@@ -26,15 +26,6 @@ std::string run_capture(const std::string& command) {
     return out;
 }
 
-// The environment of a client run whose every user folder lies in t.
-std::vector<std::string> client_env(const temp_dir& t) {
-    mkdir((t / "appdata").c_str(), 0700);
-    mkdir((t / "home").c_str(), 0700);
-    mkdir((t / "tmp").c_str(), 0700);
-    return {"APPDATA=" + (t / "appdata"), "HOME=" + (t / "home"), "TMPDIR=" + (t / "tmp"),
-            "XDG_STATE_HOME=" + (t / "state"), "NO_AT_BRIDGE=1"};
-}
-
 bool has_files(const std::string& dir) {
     std::string listing = run_capture("find '" + dir + "' -type f 2>/dev/null");
     return !listing.empty();

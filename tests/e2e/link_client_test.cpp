@@ -18,15 +18,6 @@
 
 namespace {
 
-// A built program: the environment's name for it, or its place in the build tree.
-std::vector<std::string> client_env(const temp_dir& t) {
-    mkdir((t / "appdata").c_str(), 0700);
-    mkdir((t / "home").c_str(), 0700);
-    mkdir((t / "tmp").c_str(), 0700);
-    return {"APPDATA=" + (t / "appdata"), "HOME=" + (t / "home"), "TMPDIR=" + (t / "tmp"),
-            "XDG_STATE_HOME=" + (t / "state"), "NO_AT_BRIDGE=1"};
-}
-
 // The lines the scripted server received ("< " lines of its log).
 std::vector<std::string> received_lines(const std::string& log) {
     std::vector<std::string> lines;

@@ -1,5 +1,7 @@
 #include "tests/support/process.h"
 
+#include "tests/support/test_support.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -67,4 +69,12 @@ bool wait_for_file(const std::string& path, int ms) {
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+std::vector<std::string> client_env(const temp_dir& t) {
+    mkdir((t / "appdata").c_str(), 0700);
+    mkdir((t / "home").c_str(), 0700);
+    mkdir((t / "tmp").c_str(), 0700);
+    return {"APPDATA=" + (t / "appdata"), "HOME=" + (t / "home"), "TMPDIR=" + (t / "tmp"),
+            "XDG_STATE_HOME=" + (t / "state"), "NO_AT_BRIDGE=1"};
 }

@@ -26,5 +26,10 @@ private:
     int status_ = -1;
 };
 
+class temp_dir;
+
+// The environment of a client run whose every user folder lies in t.
+std::vector<std::string> client_env(const temp_dir& t);
+
 // Waits until the file exists and is not empty (or ms pass); returns whether it does.
 bool wait_for_file(const std::string& path, int ms);
