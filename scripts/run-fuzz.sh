@@ -2,7 +2,7 @@
 # run-fuzz.sh BUILD_DIR TARGET [SECONDS]: runs one libFuzzer target briefly over a
 # scratch copy of its seed corpus, so the repository's corpus stays as committed.
 set -euo pipefail
-build=$1 target=$2 seconds=${3:-${VEXOR_FUZZ_SECONDS:-20}}
+build=$(cd "$1" && pwd) target=$2 seconds=${3:-${VEXOR_FUZZ_SECONDS:-20}}
 src=$(cd "$(dirname "$0")/.." && pwd)
 bin=$build/fuzz/$target
 [ -x "$bin" ] || { echo "fuzz target $bin not built"; exit 1; }
