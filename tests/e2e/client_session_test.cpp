@@ -43,14 +43,11 @@ struct client_session {
             std::vector<std::string>{}, t / "server.log");
         if (!wait_for_file(t / "port", 10000)) return;
         int port = std::atoi(read_file(t / "port").c_str());
-        for (const char* dir : {"appdata", "home", "tmp"}) mkdir((t / dir).c_str(), 0700);
         std::vector<std::string> argv = {vexor_binary(), "--server",
                                          "localhost:" + std::to_string(port), "--ca-file",
                                          t / "server/ca.pem"};
         argv.insert(argv.end(), client_options.begin(), client_options.end());
-        std::vector<std::string> env = {"APPDATA=" + (t / "appdata"), "HOME=" + (t / "home"),
-                                        "TMPDIR=" + (t / "tmp"), "NO_AT_BRIDGE=1",
-                                        "XDG_STATE_HOME=" + (t / "state")};
+        std::vector<std::string> env = client_env(t);
         if (const char* path = std::getenv("SESSION_PATH")) env.push_back(std::string("PATH=") + path);
         client = std::make_unique<child_process>(argv, env, t / "client.txt");
         window = x.find_window("Mirethorn", 10000);
