@@ -33,8 +33,14 @@ void* chunk_pool = nullptr;
 void* refill_chunk_pool() {
     static int refills = 0;
     char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
-    if (!block)
-        return xirr_bulk_allocate(sizeof(xirr_textctrl_chunk), "class xirr_textctrl_chunk", 262144);
+    if (!block) {
+        void* first =
+            xirr_bulk_allocate(sizeof(xirr_textctrl_chunk), "class xirr_textctrl_chunk", 262144);
+        // Pool blocks live for the whole run; keep them reachable for leak checkers.
+        static auto* blocks = new std::vector<void*>;
+        blocks->push_back(first);
+        return first;
+    }
     const size_t size = sizeof(xirr_textctrl_chunk);
     const size_t count = xirr_text_store::block_size / size;
     for (size_t k = 0; k < count; ++k)
