@@ -3,6 +3,7 @@
 // applied in order; after each one the panel is laid out and drawn into a
 // raster with synthetic glyphs. Nothing may crash or draw outside the raster,
 // and the stored values keep their invariants.
+#include "fuzz/fuzz_support.h"
 #include "panels/status_drawing.h"
 #include "panels/status_geometry.h"
 #include "panels/status_values.h"
@@ -12,24 +13,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-struct fuzz_glyphs {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(8 * 12 * 4, 200);
-    glyph_set set;
-    fuzz_glyphs() {
-        for (int c = 32; c < 127; ++c) {
-            pixel_view& g = set.glyph[c];
-            g.data = pixels.data();
-            g.width = 3 + c % 5;
-            g.height = 12;
-            g.stride = 8 * 4;
-        }
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz_glyphs glyphs;
