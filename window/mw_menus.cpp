@@ -37,6 +37,7 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case menu_id::connect: menu_connect(); return;
     case menu_id::disconnect: menu_disconnect(); return;
     case menu_id::save_and_quit: menu_file_save_and_quit(); return;
+    case menu_id::save_logfile: save_main_logfile(); return;
     case menu_id::verify_exit: verify_program_exit(); return;
     case menu_id::clear_scrollback:
         clear_main_display();
@@ -148,7 +149,7 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
         c.set_theme_bg_setting(config_menu::background_style_codes[id - background_style_first]);
     } else if (id >= config_menu::font_colors_first && id < config_menu::font_colors_first + 4) {
         c.set_font_colors_setting(config_menu::font_color_codes[id - config_menu::font_colors_first]);
-        select_colour_scheme(c.get_font_colors_setting());
+        colour_scheme_chosen(c.get_font_colors_setting());
     } else if (find_web_link(id)) {
         open_web_link(id);
     } else {
