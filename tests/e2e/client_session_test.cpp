@@ -61,6 +61,15 @@ struct client_session {
         session_xdotool("type --delay 20 '" + text + "'");
     }
     void key(const std::string& name) { session_xdotool("key " + name); }
+    // Types the name and the password the login script expects, once the client is up.
+    void answer_login() {
+        session_pause(1500);
+        type("tester");
+        key("Return");
+        session_pause(700);
+        type("s3cr3t");
+        key("Return");
+    }
     std::vector<x11_rgb> capture(int* w, int* h) {
         unsigned long current = x.find_window(title_, 1000);
         return x.capture(current ? current : window, w, h);
@@ -137,12 +146,7 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
                      "sleep 4000\n"
                      "close\n");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
-    session_pause(1500);
-    s.type("tester");
-    s.key("Return");
-    session_pause(700);
-    s.type("s3cr3t");
-    s.key("Return");
+    s.answer_login();
     ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
     s.title_ = "Mirethorn - Player Tester";
     session_pause(500);
@@ -206,12 +210,7 @@ TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
                      "expect quit -f\n"
                      "close\n");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
-    session_pause(1500);
-    s.type("tester");
-    s.key("Return");
-    session_pause(700);
-    s.type("s3cr3t");
-    s.key("Return");
+    s.answer_login();
     unsigned long logged_in = s.x.find_window("Mirethorn - Player Tester", 10000);
     ASSERT_NE(logged_in, 0u) << s.server_log();
     session_pause(500);
@@ -248,12 +247,7 @@ TEST(ClientSession, LayoutsPlaceThePanels) {
         write_file(s.t / "appdata/Mirethorn/char_configs/Tester.cfg",
                    "<single_config>\n  <name>Tester</name>\n  <current_layout>" +
                        std::to_string(layout) + "</current_layout>\n</single_config>\n");
-        session_pause(1500);
-        s.type("tester");
-        s.key("Return");
-        session_pause(700);
-        s.type("s3cr3t");
-        s.key("Return");
+        s.answer_login();
         ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
         s.title_ = "Mirethorn - Player Tester";
         session_pause(1000);
