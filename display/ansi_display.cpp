@@ -92,6 +92,9 @@ void xirr_ansi_display::update_layout(bool) {
 }
 
 void xirr_ansi_display::update_scrollbar() {
+    // A display made before its font has no lines to measure yet; set_font
+    // syncs the bar once it has one.
+    if (text_model().line_height() <= 0) return;
     int position = 0, range = 0, visible = 0;
     text_model().get_scroll_info(&position, &range, &visible);
     // Set twice, so the bar repaints even when the values did not change.
