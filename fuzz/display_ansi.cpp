@@ -4,6 +4,7 @@
 // rerendered, rewrapped, scrolled, painted with synthetic glyphs, selected,
 // and exported. Nothing may crash, and the line structures stay consistent.
 #include "display/ansi_display_core.h"
+#include "fuzz/fuzz_support.h"
 #include "display/textctrl_model.h"
 #include "link/stream_decoder.h"
 
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct fuzz_glyphs {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(8 * 12 * 4, 200);
-    glyph_set set;
-    fuzz_glyphs() {
-        for (int c = 32; c < 127; ++c) {
-            pixel_view& g = set.glyph[c];
-            g.data = pixels.data();
-            g.width = 3 + c % 5;
-            g.height = 12;
-            g.stride = 8 * 4;
-        }
-    }
-};
 
 struct display_sink : xirr_stream_sink {
     xirr_ansi_display_core* display = nullptr;

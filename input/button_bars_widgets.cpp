@@ -18,9 +18,9 @@ void xirr_direction_buttons::set_host(input_host* host) {
 
 void xirr_direction_buttons::set_labels() {
     for (int i = 0; i < direction_button_count; ++i) {
-        const direction_button_spec& spec = direction_button(i);
-        buttons_[i]->set_command_button(spec.caption, spec.command, true);
-        if (spec.exit_bit < 0) buttons_[i]->set_lit(1);
+        const direction_button_entry& entry = direction_button(i);
+        buttons_[i]->set_command_button(entry.caption, entry.command, true);
+        if (entry.exit_bit < 0) buttons_[i]->set_lit(1);
     }
     disable_all();
 }

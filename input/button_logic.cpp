@@ -149,8 +149,8 @@ std::string fkey_button_command(int number) {
     return text;
 }
 
-const direction_button_spec& direction_button(int index) {
-    static const direction_button_spec table[direction_button_count] = {
+const direction_button_entry& direction_button(int index) {
+    static const direction_button_entry table[direction_button_count] = {
         {"NW", "nwest", 7}, {"N", "north", 0}, {"NE", "neast", 1},  {"W", "west", 6},
         {"Out", "out", -1}, {"E", "east", 2},  {"SW", "swest", 5},  {"S", "south", 4},
         {"SE", "seast", 3}, {"Up", "up", 8},   {"Down", "down", 9},

@@ -49,12 +49,12 @@ fkey_label_lines split_fkey_label(const std::string& label, int width, const tex
 std::string fkey_button_command(int number);
 
 // Direction buttons in creation order.
-struct direction_button_spec {
+struct direction_button_entry {
     const char* caption;
     const char* command;
     int exit_bit; // -1: not in the exits mask (Out)
 };
-const direction_button_spec& direction_button(int index);
+const direction_button_entry& direction_button(int index);
 // Whether the button at `index` is lit for the exits mask (Out always is).
 bool direction_lit(int index, int exits_mask);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the client's built-in pictures (logo, scroll lock, five indicators)
-as RGBA PNG files in this folder. Run by hand when a picture changes; the
+"""Draws the client's built-in pictures (logo, scroll lock, five indicators,
+the 32-pixel application icon) as RGBA PNG files in this folder. Run by hand when a picture changes; the
 PNG files are committed and embedded at build time."""
 import math
 import os
@@ -124,7 +124,22 @@ def sickening(x, y):
     return None
 
 
+def app_icon(x, y):
+    # A blue rounded tile with a yellow diamond (a compass rose).
+    cx = cy = 16
+    dx, dy = abs(x - cx), abs(y - cy)
+    if max(dx, dy) > 15 or (dx > 11 and dy > 11 and (dx - 11) ** 2 + (dy - 11) ** 2 > 16):
+        return None
+    if dx + dy <= 11:
+        t = (dx + dy) / 11
+        return (255, int(255 - 64 * t), int(64 * (1 - t)), 255)
+    if max(dx, dy) > 13.5:
+        return (64, 64, 255, 255)
+    return (0, 0, 96 + int(64 * y / 32), 255)
+
+
 write_png("logo.png", 96, 80, render(96, 80, logo))
+write_png("app_icon_32.png", 32, 32, render(32, 32, app_icon, ss=1))
 write_png("scroll_lock.png", 21, 21, render(21, 21, scroll_lock))
 for i, fn in enumerate([empty_hand, asleep, flame, lightning, sickening]):
     write_png("indicator_%d.png" % i, 17, 17, render(17, 17, fn))

@@ -41,11 +41,11 @@ void usage() {
         "  --rcvbuf BYTES      small receive buffer, so client writes back up sooner (tests)\n");
 }
 
-int listen_on(const std::string& spec, int rcvbuf, int* bound_port) {
-    size_t colon = spec.rfind(':');
+int listen_on(const std::string& host_port, int rcvbuf, int* bound_port) {
+    size_t colon = host_port.rfind(':');
     if (colon == std::string::npos) return -1;
-    std::string host = spec.substr(0, colon);
-    int port = atoi(spec.c_str() + colon + 1);
+    std::string host = host_port.substr(0, colon);
+    int port = atoi(host_port.c_str() + colon + 1);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons((uint16_t)port);
@@ -70,7 +70,7 @@ int listen_on(const std::string& spec, int rcvbuf, int* bound_port) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    std::string listen_spec, script_file, port_file;
+    std::string listen_address, script_file, port_file;
     demo_cert_options certs;
     int rcvbuf = 0;
     for (int i = 1; i < argc; ++i) {
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--listen")
-            listen_spec = value();
+            listen_address = value();
         else if (a == "--state")
             certs.state_dir = value();
         else if (a == "--script")
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (listen_spec.empty() || certs.state_dir.empty()) {
+    if (listen_address.empty() || certs.state_dir.empty()) {
         usage();
         return 2;
     }
@@ -128,9 +128,9 @@ int main(int argc, char** argv) {
     // Listening comes first: a client started as soon as ca.pem exists then
     // waits in the backlog instead of being refused.
     int port = 0;
-    int listener = listen_on(listen_spec, rcvbuf, &port);
+    int listener = listen_on(listen_address, rcvbuf, &port);
     if (listener < 0) {
-        fprintf(stderr, "vexor-demo-server: cannot listen on %s: %s\n", listen_spec.c_str(),
+        fprintf(stderr, "vexor-demo-server: cannot listen on %s: %s\n", listen_address.c_str(),
                 strerror(errno));
         return 2;
     }
