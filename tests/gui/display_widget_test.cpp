@@ -76,7 +76,9 @@ TEST_F(DisplayWidget, BoldRedTextPixels) {
             EXPECT_LE(c.g * red.r, c.r * red.g + 2 * red.r);
             brightest = std::max(brightest, c.r);
         }
-    EXPECT_GE(brightest, red.r - 2);
+    // Hinting decides whether any pixel of "M" is fully covered; the ink is
+    // still the bold red at a strong coverage.
+    EXPECT_GE(brightest, red.r * 3 / 4);
 }
 
 TEST_F(DisplayWidget, BottomAndTopAnchoring) {
