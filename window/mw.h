@@ -91,6 +91,10 @@ public:
     void apply_text_font();
     void apply_button_font();
     void set_menu_check(int id, bool checked);
+    // The "&Popups" menu: one check item per popup window the server defines
+    // (newest first, ids 94..109), and back to "Not Connected" when they go.
+    void add_popup_menu_item(const char* name);
+    void reset_popup_menu();
     // The fonts handed to the panels that draw text.
     void hand_text_font(const wxFont& font);
     void hand_button_font(const wxFont& font, const wxFont& large);
@@ -263,6 +267,7 @@ private:
     std::unique_ptr<xirr_bitmap> background_;
     background_state background_state_;
     wxRect logo_rect_;
+    int popup_menu_count_ = 0;
 
     // Server connection (link/mw_connection.cpp)
     class stream_sink : public xirr_stream_sink {

@@ -275,3 +275,31 @@ void xirr_mw::change_text_font_size(int delta) {
     unlock_main_display();
     apply_text_font();
 }
+
+void xirr_mw::add_popup_menu_item(const char* name) {
+    wxMenuBar* bar = GetMenuBar();
+    int index = bar ? bar->FindMenu("&Popups") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) return;
+    wxMenu* menu = bar->GetMenu(index);
+    if (popup_menu_count_ >= 16) {
+        if (xirr_debug_level >= 2)
+            xirr_client_log("xirr_mw::add_popup_menu_item : too many popup windows!\n");
+        return;
+    }
+    if (menu->FindItem(menu_id::popups_not_connected)) menu->Destroy(menu_id::popups_not_connected);
+    if (!menu->FindItem(menu_id::popups_reset_positions)) {
+        menu->AppendSeparator();
+        menu->Append(menu_id::popups_reset_positions, "&Reset Window Positions");
+    }
+    menu->InsertCheckItem(0, menu_id::popup_first + popup_menu_count_,
+                          wxString::FromUTF8(name ? name : ""));
+    ++popup_menu_count_;
+}
+
+void xirr_mw::reset_popup_menu() {
+    wxMenuBar* bar = GetMenuBar();
+    int index = bar ? bar->FindMenu("&Popups") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) return;
+    delete bar->Replace(static_cast<size_t>(index), build_popups_menu(), "&Popups");
+    popup_menu_count_ = 0;
+}

@@ -126,3 +126,31 @@ TEST_F(window_fixture, ServerDisplayCommandsGoThroughTheSetters) {
     EXPECT_FALSE(window->GetMenuBar()->IsChecked(17));
     c.set_exp_display(1);
 }
+
+TEST_F(window_fixture, PopupsMenuGrowsNewestFirstUpToSixteen) {
+    wxMenu* popups = window->GetMenuBar()->GetMenu(window->GetMenuBar()->FindMenu("&Popups"));
+    ASSERT_NE(popups->FindItem(110), nullptr);
+    window->add_popup_menu_item("Chat");
+    window->add_popup_menu_item("Quest");
+    popups = window->GetMenuBar()->GetMenu(window->GetMenuBar()->FindMenu("&Popups"));
+    EXPECT_EQ(popups->FindItem(110), nullptr);
+    // Newest first, then the older one, a separator and "&Reset Window Positions".
+    ASSERT_EQ(popups->GetMenuItemCount(), 4u);
+    EXPECT_EQ(popups->FindItemByPosition(0)->GetId(), 95);
+    EXPECT_EQ(popups->FindItemByPosition(0)->GetItemLabel(), "Quest");
+    EXPECT_EQ(popups->FindItemByPosition(1)->GetId(), 94);
+    EXPECT_TRUE(popups->FindItemByPosition(2)->IsSeparator());
+    EXPECT_EQ(popups->FindItemByPosition(3)->GetId(), 111);
+    for (int i = 2; i < 17; ++i) window->add_popup_menu_item(("p" + std::to_string(i)).c_str());
+    // The seventeenth adds nothing.
+    EXPECT_EQ(popups->GetMenuItemCount(), 16u + 2u);
+    EXPECT_EQ(popups->FindItemByPosition(0)->GetId(), 109);
+
+    window->reset_popup_menu();
+    popups = window->GetMenuBar()->GetMenu(window->GetMenuBar()->FindMenu("&Popups"));
+    ASSERT_EQ(popups->GetMenuItemCount(), 1u);
+    EXPECT_EQ(popups->FindItemByPosition(0)->GetId(), 110);
+    window->add_popup_menu_item("Again");
+    EXPECT_NE(popups = window->GetMenuBar()->GetMenu(window->GetMenuBar()->FindMenu("&Popups")), nullptr);
+    EXPECT_EQ(popups->FindItemByPosition(0)->GetId(), 94);
+}
