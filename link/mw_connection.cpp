@@ -98,7 +98,7 @@ void xirr_mw::stream_sink::server_text(const char* text, int length) {
     owner_->display_server_text(text, length);
 }
 void xirr_mw::stream_sink::tagged_data(const char* name, const char* data, int length) {
-    owner_->dispatch_server_tag(name, data, length);
+    owner_->process_tagged_data(name, data, length);
 }
 void xirr_mw::stream_sink::echo_off() { owner_->server_echo_off(); }
 void xirr_mw::stream_sink::echo_on() { owner_->server_echo_on(); }

@@ -87,7 +87,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
 void xirr_mw::OnPingTimer(wxTimerEvent&) {
     if (!is_logged_in()) return;
     send_line("vxping");
-    ping_stopwatch_.Start(0);
+    restart_ping_stopwatch();
 }
 
 void xirr_mw::OnSaveTimer(wxTimerEvent&) { save_state(); }

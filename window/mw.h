@@ -139,14 +139,12 @@ public:
     // Server text the main display has received (until the display widget exists).
     const std::string& main_display_capture() const { return main_display_capture_; }
 
-    // ---- Connection seams (link/mw_connection_seams.cpp) ----
-    // Empty or stand-in bodies for widgets that do not exist yet; the issues
-    // that build them fill these in (or replace the calls).
+    // ---- What the connection asks of the panels (window/mw_display.cpp,
+    // input/mw_input.cpp, window/mw_panels.cpp) ----
     void main_display_socket_data(const char* bytes, int length);  // main xirr_ansi_display
     void main_display_ansi_code(int value, int final_char);        // its process_ansi_code
     void begin_server_batch();  // clear has_new_text of the main and channel displays
     void end_server_batch();    // refresh the displays whose has_new_text is set
-    void dispatch_server_tag(const char* name, const char* data, int length);  // process_tagged_data
     void server_echo_off();  // input line: set_password_mode
     void server_echo_on();   // input line: set_normal_mode
     void connection_history_set(int set);  // input editor history set 0/1/2
