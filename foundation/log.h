@@ -8,6 +8,13 @@ extern int xirr_debug_level;
 
 void xirr_client_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The one logging call: the level is tested at the call site, so a message that
+// is off costs one comparison and its arguments are never evaluated.
+#define XIRR_LOG(level, ...)                                                                       \
+    do {                                                                                           \
+        if (xirr_debug_level >= (level)) xirr_client_log(__VA_ARGS__);                            \
+    } while (0)
+
 void xirr_client_set_autoopen_debug_logfile_name(const char* name);
 void xirr_client_set_debug_logfile_name(const char* name);
 void xirr_client_try_open_debug_logfile();
