@@ -4,8 +4,6 @@
 #include "foundation/log.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 // clang-format off
