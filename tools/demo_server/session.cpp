@@ -1,5 +1,6 @@
 #include "tools/demo_server/session.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <poll.h>
@@ -214,6 +215,16 @@ bool parse_script(const std::string& text, std::vector<script_step>& steps, std:
                 return false;
             }
             step = {word == "sleep" ? script_step::sleep : script_step::timeout, "", (int)ms};
+        } else if (word == "repeat") {
+            // "repeat COUNT TEXT": TEXT sent COUNT times, for floods.
+            size_t gap = rest.find(' ');
+            char* end = nullptr;
+            long count = strtol(rest.substr(0, gap).c_str(), &end, 10);
+            if (gap == std::string::npos || *end || count < 0 || count > 100000000) {
+                error = "line " + std::to_string(number) + ": bad repeat '" + rest + "'";
+                return false;
+            }
+            step = {script_step::repeat, unescape(rest.substr(gap + 1)), (int)count};
         } else if (word == "close" && rest.empty()) {
             step.what = script_step::close;
         } else if (word == "reset" && rest.empty()) {
@@ -289,6 +300,22 @@ bool run_script(demo_connection& connection, const std::vector<script_step>& ste
                         printable(step.text).c_str());
                 return false;
             }
+            break;
+        }
+        case script_step::repeat: {
+            // Sent in large pieces, so the flood runs as fast as TLS allows.
+            std::string piece;
+            int per_piece = step.text.empty() ? 1 : std::max<int>(1, 65536 / (int)step.text.size());
+            for (int i = 0; i < per_piece; ++i) piece += step.text;
+            for (int left = step.ms; left > 0; left -= per_piece) {
+                bool ok = left >= per_piece ? connection.send(piece)
+                                            : connection.send(piece.substr(0, step.text.size() * left));
+                if (!ok) {
+                    fprintf(stderr, "script step %d: send failed\n", index);
+                    return false;
+                }
+            }
+            fprintf(stderr, "> repeat of %d sent\n", step.ms);
             break;
         }
         case script_step::sleep:

@@ -52,16 +52,17 @@ struct script_step {
         reset,
         expect_close,
         timeout,
-        ignore
+        ignore,
+        repeat
     } what;
     std::string text;
-    int ms = 0;
+    int ms = 0;  // milliseconds, or the count of a repeat
 };
 
 // Parses a script; false (with the message in error) on a line it does not know.
 // Lines: "send TEXT" (escapes \n \r \t \e \\ \xNN), "expect LINE", "expect-prefix TEXT",
 // "sleep MS", "close", "reset", "expect-close", "timeout MS", "ignore PREFIX" (later
-// expects skip lines that begin so, e.g. "vxping"); "#" starts a comment.
+// expects skip lines that begin so, e.g. "vxping"), "repeat COUNT TEXT"; "#" starts a comment.
 bool parse_script(const std::string& text, std::vector<script_step>& steps, std::string& error);
 std::string unescape(const std::string& text);
 
