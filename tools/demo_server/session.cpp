@@ -88,6 +88,16 @@ bool demo_connection::read_line(std::string& line, demo_clock::time_point deadli
     }
 }
 
+std::vector<std::string> demo_connection::lines_waiting() {
+    while (fill(demo_clock::now()) == fill_result::data) {
+    }
+    std::vector<std::string> lines;
+    for (size_t start = 0, at; (at = pending_.find('\n', start)) != std::string::npos;
+         start = at + 1)
+        lines.push_back(pending_.substr(start, at - start));
+    return lines;
+}
+
 bool demo_connection::wait_closed(demo_clock::time_point deadline) {
     for (;;) {
         fill_result r = fill(deadline);
@@ -306,14 +316,21 @@ bool run_script(demo_connection& connection, const std::vector<script_step>& ste
             // Sent in large pieces, so the flood runs as fast as TLS allows.
             std::string piece;
             int per_piece = step.text.empty() ? 1 : std::max<int>(1, 65536 / (int)step.text.size());
-            for (int i = 0; i < per_piece; ++i) piece += step.text;
+            for (int i = 0; i < per_piece; ++i)
+                piece += step.text;
+            size_t heard = connection.lines_waiting().size();
             for (int left = step.ms; left > 0; left -= per_piece) {
-                bool ok = left >= per_piece ? connection.send(piece)
-                                            : connection.send(piece.substr(0, step.text.size() * left));
+                bool ok = left >= per_piece
+                              ? connection.send(piece)
+                              : connection.send(piece.substr(0, step.text.size() * left));
                 if (!ok) {
                     fprintf(stderr, "script step %d: send failed\n", index);
                     return false;
                 }
+                // What the client sends while the flood runs shows it still answers.
+                std::vector<std::string> waiting = connection.lines_waiting();
+                for (; heard < waiting.size(); ++heard)
+                    fprintf(stderr, "< (during repeat) %s\n", printable(waiting[heard]).c_str());
             }
             fprintf(stderr, "> repeat of %d sent\n", step.ms);
             break;
@@ -378,8 +395,8 @@ const char* const scenery[] = {
 struct demo_room {
     const char* name;
     const char* description;
-    int exits[10];  // room index for north, northeast, east, southeast, south,
-                    // southwest, west, northwest, up, down; -1 for none
+    int exits[10]; // room index for north, northeast, east, southeast, south,
+                   // southwest, west, northwest, up, down; -1 for none
 };
 
 const demo_room rooms[] = {
@@ -402,15 +419,17 @@ const demo_room rooms[] = {
 };
 
 const char* const direction_words[10][2] = {
-    {"north", "n"}, {"northeast", "ne"}, {"east", "e"}, {"southeast", "se"}, {"south", "s"},
-    {"southwest", "sw"}, {"west", "w"}, {"northwest", "nw"}, {"up", "u"}, {"down", "d"},
+    {"north", "n"}, {"northeast", "ne"}, {"east", "e"}, {"southeast", "se"},
+    {"south", "s"}, {"southwest", "sw"}, {"west", "w"}, {"northwest", "nw"},
+    {"up", "u"},    {"down", "d"},
 };
 
 std::string room_text(int index) {
     const demo_room& r = rooms[index];
     std::string exits;
     for (int d = 0; d < 10; ++d)
-        if (r.exits[d] >= 0) exits += std::string(exits.empty() ? "" : ", ") + direction_words[d][0];
+        if (r.exits[d] >= 0)
+            exits += std::string(exits.empty() ? "" : ", ") + direction_words[d][0];
     return std::string("\n\x1b[1m\x1b[37m") + r.name + "\x1b[0m\n" + r.description +
            "\x1b[33mObvious exits: " + exits + ".\x1b[0m\n";
 }
@@ -457,7 +476,7 @@ void run_demo(demo_connection& c) {
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
     int place = 0;
-    int enemy = 0;  // the rat's health in percent, 0 when not fighting
+    int enemy = 0; // the rat's health in percent, 0 when not fighting
     int xp_parts[2] = {420, 130};
     auto status = [&] {
         return tag("hp", std::to_string(hp) + " 120 " + std::to_string(mana) + " 80 " +
@@ -539,7 +558,8 @@ void run_demo(demo_connection& c) {
                 enemy = 0;
                 xp_parts[1] += 50;
                 if (xp_parts[1] > 500) xp_parts[1] = 100;
-                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() + prompt());
+                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() +
+                       prompt());
             } else {
                 c.send("\nYou hit the cave rat.\n" +
                        tag("enemyhp", std::to_string(enemy) + " a cave rat") + status() + prompt());
