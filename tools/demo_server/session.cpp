@@ -442,6 +442,22 @@ std::string exits_word(int index) {
     return std::string(1, char('A' + (mask >> 5))) + char('A' + (mask & 31));
 }
 
+// What a newcomer can try here: every panel of the client shows itself with
+// one of these.
+std::string demo_help_text() {
+    return "\n\x1b[1m\x1b[37mThings to try in the demo world\x1b[0m\n"
+           "  north, east, south, west, up, down (or the number pad, or the map's arrows)\n"
+           "                 walk between the rooms\n"
+           "  look           the room again, with its exits on the direction buttons\n"
+           "  score          your gauges: health, mana, movement and experience\n"
+           "  kill rat       a fight: the enemy's health bar and a colour flash\n"
+           "  flee           leave the fight\n"
+           "  flash          the status bar, command line and text area flash\n"
+           "  quit           leave the game (File > Exit asks first)\n"
+           "The buttons under the text were set by this server; F1 to F4 do the same.\n"
+           "//help lists the client's own commands.\n";
+}
+
 std::string tag(const std::string& name, const std::string& data) {
     return ";s" + name + ";" + data + ";e" + name + ";";
 }
@@ -527,6 +543,8 @@ void run_demo(demo_connection& c) {
                     moves = moves > 1 ? moves - 1 : 60;
                     arrive();
                 }
+            } else if (line == "help") {
+                c.send(as_text(demo_help_text()) + prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
