@@ -455,7 +455,7 @@ std::string demo_help_text() {
            "  flash          the status bar, command line and text area flash\n"
            "  quit           leave the game (File > Exit asks first)\n"
            "The buttons under the text were set by this server; F1 to F4 do the same.\n"
-           "//help lists the client's own commands.\n";
+           "//commands lists the client's own commands, //help its keys.\n";
 }
 
 std::string tag(const std::string& name, const std::string& data) {
