@@ -157,9 +157,9 @@ TEST(PlatformLockFile, HeldLockIsRefusedToEveryOtherHolderUntilReleased) {
 
     int handle = lock_file_acquire(path.c_str());
     ASSERT_NE(handle, lock_file_none);
-    // An old file is replaced; reading it opens and closes another descriptor,
-    // which must not drop the lock.
-    EXPECT_EQ(read_file(path), "");
+    // An existing file is left as it is; reading it opens and closes another
+    // descriptor, which must not drop the lock.
+    EXPECT_EQ(read_file(path), "stale contents");
 
     EXPECT_EQ(lock_refused_in_child(path), 1);
     EXPECT_EQ(lock_file_acquire(path.c_str()), lock_file_none);
@@ -181,6 +181,14 @@ TEST(PlatformLockFile, HeldLockIsRefusedToEveryOtherHolderUntilReleased) {
 
     EXPECT_EQ(lock_file_acquire((dir / "missing/dir/x.lck").c_str()), lock_file_none);
     lock_file_release(lock_file_none);
+
+    // A link planted where the lock file goes is never followed, so the lock
+    // cannot create or touch a file elsewhere.
+    std::string target = dir / "victim";
+    std::string planted = dir / "planted.lck";
+    ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
+    EXPECT_EQ(lock_file_acquire(planted.c_str()), lock_file_none);
+    EXPECT_FALSE(file_exists(target));
 }
 
 // ---- bulk allocation ----
