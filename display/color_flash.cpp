@@ -46,6 +46,13 @@ int xirr_color_flash::parse_colorflash(const char* arguments) {
         XIRR_LOG(2, "xirr_textctrl::parse_colorflash() - bad duration.\n");
         return 0;
     }
+    auto bounded = [](int steps) {
+        if (steps <= max_segment_steps) return steps;
+        XIRR_LOG(2, "xirr_textctrl::parse_colorflash() - duration %d shortened to %d.\n", steps,
+                 max_segment_steps);
+        return max_segment_steps;
+    };
+    duration = bounded(duration);
     flash f;
     f.color = start;
     f.segments.push_back({target, duration, 0});
@@ -58,9 +65,20 @@ int xirr_color_flash::parse_colorflash(const char* arguments) {
             XIRR_LOG(2, "xirr_textctrl::parse_colorflash() - bad subsequent duration.\n");
             break;
         }
+        if ((int)f.segments.size() >= max_segments) {
+            XIRR_LOG(2, "xirr_textctrl::parse_colorflash() - segments past %d dropped.\n",
+                     max_segments);
+            break;
+        }
+        duration = bounded(duration);
         f.segments.push_back({colour, duration, 0});
         total += static_cast<long long>(duration) + 1;
         word = next_arg(word);
+    }
+    if ((int)flashes_.size() >= max_flashes) {
+        XIRR_LOG(2, "xirr_textctrl::parse_colorflash() - %d flashes running, oldest dropped.\n",
+                 max_flashes);
+        flashes_.pop_back();
     }
     flashes_.insert(flashes_.begin(), std::move(f));
     return int(std::min<long long>(total, INT_MAX));

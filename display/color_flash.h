@@ -9,6 +9,13 @@
 
 class xirr_color_flash {
   public:
+    // A server decides how many flashes run and for how long; every step walks
+    // them all, so both are bounded. A new flash past the count replaces the
+    // oldest; a longer segment is shortened; later segments are dropped.
+    static constexpr int max_flashes = 16;
+    static constexpr int max_segment_steps = 3000; // a minute of 20 ms ticks
+    static constexpr int max_segments = 64;
+
     // Starts a flash from "start colour duration colour duration ...";
     // returns the counter steps it needs (0 when nothing was started).
     int parse_colorflash(const char* arguments);
