@@ -1,17 +1,15 @@
 // Per-character records: their file, the manager's operations and the accessor family.
 #include "config/vx_config.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/clipboard.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/xml.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -220,29 +218,6 @@ void write_single_config(xirr_xml_writer& w, const xirr_char_config& r) {
     w.end_tag("single_config", true);
 }
 
-replace_result replace_file_contents(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    FILE* file = fopen(temp.c_str(), "wb");
-    if (!file) return replace_open_failed;
-    size_t written = fwrite(text.data(), 1, text.size(), file);
-    bool ok = written == text.size() && fflush(file) == 0 && !ferror(file);
-    if (ok) ok = fsync(fileno(file)) == 0;
-    if (fclose(file) != 0) ok = false;
-    if (!ok) {
-        remove(temp.c_str());
-        return replace_write_failed;
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log(
-                "Error in replace_file_contents(), unable to rename '%s' to '%s': %s.\n",
-                temp.c_str(), path.c_str(), strerror(errno));
-        remove(temp.c_str());
-        return replace_write_failed;
-    }
-    return replace_done;
-}
-
 // ---------------------------------------------------------------- manager
 
 VxConfig& VxConfig::instance() {
@@ -282,11 +257,9 @@ xirr_char_config* VxConfig::get_or_load(const char* name) {
     if (!name) name = "";
     for (auto& r : records_)
         if (r->name == name) return r.get();
-    if (xirr_debug_level >= 2)
-        xirr_client_log("VxConfig::get_or_load() - trying load of config '%s'.\n", name);
+    XIRR_LOG(2, "VxConfig::get_or_load() - trying load of config '%s'.\n", name);
     if (!is_plain_config_name(name) || !xirr_client_config_directory()) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("VxConfig::get_or_load() - no config file for '%s'.\n", name);
+        XIRR_LOG(2, "VxConfig::get_or_load() - no config file for '%s'.\n", name);
         return nullptr;
     }
     bool old_style = false;
@@ -295,15 +268,13 @@ xirr_char_config* VxConfig::get_or_load(const char* name) {
     // The system file shares the old location's naming: never read it as a character's.
     if (strcmp(name, "mirethorn") != 0) file = fopen(old_path.c_str(), "rb");
     if (file) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("VxConfig::get_or_load() - got old style per-char config file '%s'.\n",
-                            old_path.c_str());
+        XIRR_LOG(1, "VxConfig::get_or_load() - got old style per-char config file '%s'.\n",
+                 old_path.c_str());
         old_style = true;
     } else {
         file = fopen(character_file_path(name).c_str(), "rb");
         if (!file) {
-            if (xirr_debug_level >= 2)
-                xirr_client_log("VxConfig::get_or_load() - no config file for '%s'.\n", name);
+            XIRR_LOG(2, "VxConfig::get_or_load() - no config file for '%s'.\n", name);
             return nullptr;
         }
     }
@@ -315,8 +286,7 @@ xirr_char_config* VxConfig::get_or_load(const char* name) {
     fclose(file);
     // The old file goes only once the record is safe in its new place.
     if (found && old_style && save_character_config(*found)) remove(old_path.c_str());
-    if (xirr_debug_level >= 2)
-        xirr_client_log("VxConfig::get_or_load() - load of config '%s' success.\n", name);
+    XIRR_LOG(2, "VxConfig::get_or_load() - load of config '%s' success.\n", name);
     return found;
 }
 
@@ -381,33 +351,29 @@ bool VxConfig::load_xml_single_system_config(xirr_xml_reader& reader, const char
     }
     apply_config_load_checks(r);
     if (r.name.empty()) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in VxConfig::load_xml_single_system_config(), missing name for "
-                            "loaded config.  Ignoring.\n");
+        XIRR_LOG(1, "Error in VxConfig::load_xml_single_system_config(), missing name for "
+                    "loaded config.  Ignoring.\n");
         return false;
     }
     if (expected && r.name != expected) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in VxConfig::load_xml_single_system_config(), got bad name '%s' "
-                            "for loaded config '%s'.\n",
-                            r.name.c_str(), expected);
+        XIRR_LOG(1,
+                 "Error in VxConfig::load_xml_single_system_config(), got bad name '%s' "
+                 "for loaded config '%s'.\n",
+                 r.name.c_str(), expected);
         return false;
     }
     xirr_char_config* stored = add(r);
-    if (xirr_debug_level >= 3) {
-        xirr_client_log("VxConfig::load_xml_single_system_config() - Font size %d, '%s'.\n",
-                        stored->font_size, stored->font.c_str());
-        xirr_client_log("VxConfig::load_xml_single_system_config() - Button font size %d, '%s'.\n",
-                        stored->button_font_size, stored->button_font.c_str());
-    }
+    XIRR_LOG(3, "VxConfig::load_xml_single_system_config() - Font size %d, '%s'.\n",
+             stored->font_size, stored->font.c_str());
+    XIRR_LOG(3, "VxConfig::load_xml_single_system_config() - Button font size %d, '%s'.\n",
+             stored->button_font_size, stored->button_font.c_str());
     return true;
 }
 
 xirr_char_config* VxConfig::add(const xirr_char_config& record) {
     for (auto& r : records_) {
         if (r->name == record.name) {
-            if (xirr_debug_level >= 3)
-                xirr_client_log("VxConfig::add(), replacing config for %s.\n", record.name.c_str());
+            XIRR_LOG(3, "VxConfig::add(), replacing config for %s.\n", record.name.c_str());
             if (r.get() != &record) *r = record;
             return r.get();
         }
@@ -419,16 +385,14 @@ xirr_char_config* VxConfig::add(const xirr_char_config& record) {
 xirr_char_config* VxConfig::create_new_config(const char* name, const xirr_char_config* tmpl) {
     if (!name) name = "";
     if (!tmpl) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log(
-                "Error in VxConfig::create_new_config(), NULL old config?  Creating new.\n");
+        XIRR_LOG(1, "Error in VxConfig::create_new_config(), NULL old config?  Creating new.\n");
         return add(default_record());
     }
     if (tmpl->name.empty()) {
-        if (xirr_debug_level >= 3)
-            xirr_client_log("VxConfig::create_new_config() - attaching name '%s' to current blank "
-                            "config.\n",
-                            name);
+        XIRR_LOG(3,
+                 "VxConfig::create_new_config() - attaching name '%s' to current blank "
+                 "config.\n",
+                 name);
         for (auto& r : records_) {
             if (r.get() == tmpl) {
                 r->name = name;
@@ -440,10 +404,10 @@ xirr_char_config* VxConfig::create_new_config(const char* name, const xirr_char_
         copy.name = name;
         return add(copy);
     }
-    if (xirr_debug_level >= 3)
-        xirr_client_log("VxConfig::create_new_config() - making a copy of current config '%s' to "
-                        "create config '%s'.\n",
-                        tmpl->name.c_str(), name);
+    XIRR_LOG(3,
+             "VxConfig::create_new_config() - making a copy of current config '%s' to "
+             "create config '%s'.\n",
+             tmpl->name.c_str(), name);
     xirr_char_config copy = *tmpl;
     copy.name = name;
     return add(copy);
@@ -469,7 +433,8 @@ void VxConfig::sync_menu_marks() {
     if (current_) {
         const xirr_char_config& r = *current_;
         menu_check(config_menu::theme_item(config_menu::button_color_first, r.current_theme), 1);
-        menu_check(config_menu::theme_item(config_menu::background_color_first, r.current_background_theme),
+        menu_check(config_menu::theme_item(config_menu::background_color_first,
+                                           r.current_background_theme),
                    1);
         menu_check(config_menu::background_style_item(r.theme_bg_setting), 1);
         menu_check(config_menu::number_pad, r.keypad_walking);
@@ -504,33 +469,30 @@ void VxConfig::sync_menu_marks() {
 int VxConfig::save_character_config(const xirr_char_config& record) {
     if (record.name.empty()) return 0;
     if (!is_plain_config_name(record.name.c_str())) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("VxConfig::save_character_config() - '%s' is not a plain file name, "
-                            "kept in memory only.\n",
-                            record.name.c_str());
+        XIRR_LOG(2,
+                 "VxConfig::save_character_config() - '%s' is not a plain file name, "
+                 "kept in memory only.\n",
+                 record.name.c_str());
         return 0;
     }
     const char* base = xirr_client_config_directory();
     std::string dir = std::string(base ? base : "") + "/char_configs";
     std::string path = dir + "/" + record.name + ".cfg";
     if (!base || !xirr_create_and_check_writeable_directory(dir.c_str(), 0700, nullptr)) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Unable to create directory for config file '%s'.\n", path.c_str());
+        XIRR_LOG(2, "Unable to create directory for config file '%s'.\n", path.c_str());
         return 0;
     }
     xirr_xml_string_writer writer;
     write_single_config(writer, record);
-    int ok = replace_file_contents(path, writer.text()) == replace_done;
-    if (!ok && xirr_debug_level >= 1)
-        xirr_client_log("Unable to save config file '%s'.\n", path.c_str());
+    int ok = xirr_atomic_write_file(path, writer.text()) == atomic_write_result::done;
+    if (!ok) XIRR_LOG(1, "Unable to save config file '%s'.\n", path.c_str());
     fflush(nullptr);
     return ok;
 }
 
 void VxConfig::apply_font() {
     if (!current_) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in VxConfig::apply_font(), null current_char_cfg.\n");
+        XIRR_LOG(1, "Error in VxConfig::apply_font(), null current_char_cfg.\n");
         return;
     }
     font_host_->apply_text_font(current_->font.c_str(), current_->font_size);

@@ -83,12 +83,6 @@ bool is_plain_config_name(const char* name);
 // Writes the single_config element of a record (the whole per-character file).
 void write_single_config(xirr_xml_writer& writer, const xirr_char_config& record);
 
-// Writes text to path through a temporary file in the same folder renamed over it,
-// so an interrupted save leaves the previous file whole (the temporary file is removed
-// on failure).
-enum replace_result { replace_done, replace_open_failed, replace_write_failed };
-replace_result replace_file_contents(const std::string& path, const std::string& text);
-
 // Client identifier and voting data (installation-wide).
 constexpr int vote_menu_count = 16;
 

@@ -1,3 +1,4 @@
+#include "foundation/atomic_file.h"
 #include "foundation/browser.h"
 #include "foundation/bulk_allocate.h"
 #include "foundation/clipboard.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,73 @@ TEST(PlatformLockFile, HeldLockIsRefusedToEveryOtherHolderUntilReleased) {
 
     EXPECT_EQ(lock_file_acquire((dir / "missing/dir/x.lck").c_str()), lock_file_none);
     lock_file_release(lock_file_none);
+}
+
+// ---- atomic file writer ----
+
+namespace {
+
+struct scoped_fault {
+    explicit scoped_fault(atomic_write_fault f) { xirr_atomic_write_inject_fault(&f); }
+    ~scoped_fault() { xirr_atomic_write_inject_fault(nullptr); }
+};
+
+unsigned file_mode(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+TEST(PlatformAtomicFile, StoppedAfterAnyStepLeavesTheOldFileOrTheNewOne) {
+    const std::string old_text = "old complete contents\n";
+    const std::string new_text = "new contents, longer than the old ones\n";
+    for (int s = 0; s < atomic_write_step_count; s++) {
+        for (bool crash : {true, false}) {
+            const auto step = static_cast<atomic_write_step>(s);
+            SCOPED_TRACE("step " + std::to_string(s) + (crash ? " crash" : " failure"));
+            temp_dir dir;
+            const std::string path = dir / "settings.cfg";
+            const std::string temp = xirr_atomic_temp_path(path);
+            write_file(path, old_text);
+            {
+                scoped_fault fault({step, crash});
+                EXPECT_EQ(xirr_atomic_write_file(path, new_text),
+                          atomic_write_result::write_failed);
+            }
+            const bool replaced = s >= static_cast<int>(atomic_write_step::renamed);
+            EXPECT_EQ(read_file(path), replaced ? new_text : old_text);
+            // Only a killed writer leaves its temporary file behind, and only before the rename.
+            EXPECT_EQ(file_exists(temp), crash && !replaced);
+
+            // The next save replaces any leftover and leaves nothing beside the file.
+            EXPECT_EQ(xirr_atomic_write_file(path, "third\n"), atomic_write_result::done);
+            EXPECT_EQ(read_file(path), "third\n");
+            EXPECT_FALSE(file_exists(temp));
+            EXPECT_EQ(file_mode(path), 0600u);
+        }
+    }
+}
+
+TEST(PlatformAtomicFile, RefusesWhatItCannotCreateAndNeverFollowsALeftoverLink) {
+    temp_dir dir;
+    EXPECT_EQ(xirr_atomic_write_file(dir / "missing/x.cfg", "x"), atomic_write_result::open_failed);
+
+    // A link planted where the temporary file goes is removed, its target untouched.
+    const std::string path = dir / "a.cfg";
+    const std::string target = dir / "elsewhere";
+    write_file(target, "keep me");
+    ASSERT_EQ(symlink(target.c_str(), xirr_atomic_temp_path(path).c_str()), 0);
+    EXPECT_EQ(xirr_atomic_write_file(path, "new", 0640), atomic_write_result::done);
+    EXPECT_EQ(read_file(target), "keep me");
+    EXPECT_EQ(read_file(path), "new");
+    EXPECT_EQ(file_mode(path), 0640u);
+    EXPECT_FALSE(file_exists(xirr_atomic_temp_path(path)));
+
+    // A temporary name that cannot be replaced (a folder) fails the save; the old file stays.
+    std::filesystem::create_directories(xirr_atomic_temp_path(path));
+    EXPECT_EQ(xirr_atomic_write_file(path, "newer"), atomic_write_result::open_failed);
+    EXPECT_EQ(read_file(path), "new");
 }
 
 // ---- bulk allocation ----
