@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +89,7 @@ bool save_store(wxConfigBase& store) {
         wxFileConfig::GetLocalFileName(store.GetAppName(), store.GetStyle()).utf8_str());
     std::string bytes(text.GetLength(), '\0');
     text.CopyTo(&bytes[0], bytes.size());
-    return xirr_atomic_write_file(path, bytes) == atomic_write_result::done;
+    return xirr_atomic_update_file(path, bytes) == atomic_write_result::done;
 }
 
 std::string config_file_path(const char* file_name) {
@@ -99,6 +100,11 @@ std::string config_file_path(const char* file_name) {
 bool is_host_character(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_';
+}
+
+long long steady_clock_ms(void*) {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -241,7 +247,7 @@ void VxConfig::set_uuid(const char* text) {
     uuid_create_time_ = now;
     last_voting_reminder_time_ = now;
     last_voting_time_ = now;
-    save_system_config();
+    request_save();
 }
 
 // ---------------------------------------------------------------- load and save
@@ -264,7 +270,25 @@ void VxConfig::load_system_config() {
     if (xirr_client_config_directory()) remove(config_file_path("bootname.txt").c_str());
 }
 
+void VxConfig::request_save() {
+    save_requested_ = true;
+    save_if_due();
+}
+
+void VxConfig::save_if_due() {
+    if (save_requested_ && (!saved_once_ || clock_(clock_data_) - last_save_ms_ >= 1000))
+        save_system_config();
+}
+
+void VxConfig::set_clock(clock_function now_ms, void* data) {
+    clock_ = now_ms ? now_ms : steady_clock_ms;
+    clock_data_ = now_ms ? data : nullptr;
+}
+
 void VxConfig::save_system_config() {
+    save_requested_ = false;
+    saved_once_ = true;
+    last_save_ms_ = clock_(clock_data_);
     {
         wxLogNull quiet;
         auto store = open_store();
@@ -459,7 +483,7 @@ void VxConfig::save_system_config_file() {
     }
     std::string path = config_file_path("mirethorn.cfg");
     std::string text = system_file_text();
-    switch (xirr_atomic_write_file(path, text)) {
+    switch (xirr_atomic_update_file(path, text)) {
     case atomic_write_result::done:
         break;
     case atomic_write_result::open_failed:
@@ -683,6 +707,10 @@ void VxConfig::reset_for_tests() {
         v.url.reset();
     }
     system_audio_enable_ = 1;
+    set_clock(nullptr, nullptr);
+    save_requested_ = false;
+    saved_once_ = false;
+    last_save_ms_ = 0;
     server_ = {"localhost", 3102};
     web_ = {"localhost", 80};
     game_host_ = "localhost";

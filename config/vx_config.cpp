@@ -214,7 +214,9 @@ VxConfig& VxConfig::instance() {
     return config;
 }
 
-VxConfig::VxConfig() = default;
+VxConfig::VxConfig() {
+    set_clock(nullptr, nullptr);
+}
 VxConfig::~VxConfig() = default;
 
 void VxConfig::set_font_host(config_font_host* host) {
@@ -446,7 +448,7 @@ int VxConfig::save_character_config(const xirr_char_config& record) {
     }
     xirr_xml_string_writer writer;
     write_single_config(writer, record);
-    int ok = xirr_atomic_write_file(path, writer.text()) == atomic_write_result::done;
+    int ok = xirr_atomic_update_file(path, writer.text()) == atomic_write_result::done;
     if (!ok) XIRR_LOG(1, "Unable to save config file '%s'.\n", path.c_str());
     fflush(nullptr);
     return ok;

@@ -119,6 +119,14 @@ class VxConfig {
     // ---- system configuration
     void load_system_config();
     void save_system_config();
+    // Saves asked for by events (a uuid tag) are coalesced: one runs at once when the last
+    // save is at least a second old, else at the first save_if_due() a second after it;
+    // the main timer calls save_if_due() every tick. save_system_config() always saves.
+    void request_save();
+    void save_if_due();
+    // A monotonic clock in milliseconds (tests set their own).
+    using clock_function = long long (*)(void* data);
+    void set_clock(clock_function now_ms, void* data);
     void load_system_config_file();
     void save_system_config_file();
     void setup_default_config(const char* name);
@@ -222,6 +230,12 @@ class VxConfig {
     int voting_reminders_ = 1;
     vote_entry vote_menu_[vote_menu_count];
     int system_audio_enable_ = 1;
+
+    clock_function clock_;
+    void* clock_data_ = nullptr;
+    bool save_requested_ = false;
+    bool saved_once_ = false;
+    long long last_save_ms_ = 0;
 
     host_setting server_{"localhost", 3102};
     host_setting web_{"localhost", 80};

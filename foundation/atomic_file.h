@@ -14,6 +14,12 @@ enum class atomic_write_result { done, open_failed, write_failed };
 atomic_write_result xirr_atomic_write_file(const std::string& path, const std::string& data,
                                            unsigned mode = 0600);
 
+// Like xirr_atomic_write_file, but a file that already holds exactly data is left
+// as it is (only its mode is set), which spares the disk a write and two fsyncs.
+// A leftover temporary file is removed either way.
+atomic_write_result xirr_atomic_update_file(const std::string& path, const std::string& data,
+                                            unsigned mode = 0600);
+
 // The temporary file beside path. A leftover from an interrupted save is never
 // read; the next save of path replaces it.
 std::string xirr_atomic_temp_path(const std::string& path);

@@ -63,6 +63,32 @@ class folder_lock {
     int fd_;
 };
 
+// True when path is a regular file holding exactly data.
+bool holds_exactly(const std::string& path, const std::string& data) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<size_t>(info.st_size) == data.size();
+    char buffer[8192];
+    size_t offset = 0;
+    while (same && offset < data.size()) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || offset + static_cast<size_t>(n) > data.size() ||
+            memcmp(buffer, data.data() + offset, static_cast<size_t>(n)) != 0) {
+            same = false;
+            break;
+        }
+        offset += static_cast<size_t>(n);
+    }
+    close(fd);
+    return same;
+}
+
+atomic_write_result write_whole_file(const std::string& path, const std::string& data,
+                                     unsigned mode, bool keep_same);
+
 } // namespace
 
 std::string xirr_atomic_temp_path(const std::string& path) {
@@ -76,6 +102,18 @@ void xirr_atomic_write_inject_fault(const atomic_write_fault* f) {
 
 atomic_write_result xirr_atomic_write_file(const std::string& path, const std::string& data,
                                            unsigned mode) {
+    return write_whole_file(path, data, mode, false);
+}
+
+atomic_write_result xirr_atomic_update_file(const std::string& path, const std::string& data,
+                                            unsigned mode) {
+    return write_whole_file(path, data, mode, true);
+}
+
+namespace {
+
+atomic_write_result write_whole_file(const std::string& path, const std::string& data,
+                                     unsigned mode, bool keep_same) {
     const std::string temp = xirr_atomic_temp_path(path);
     folder_lock folder(folder_of(path));
     if (folder.fd() < 0) {
@@ -88,6 +126,10 @@ atomic_write_result xirr_atomic_write_file(const std::string& path, const std::s
     if (unlink(temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
         XIRR_LOG(2, "Warning in xirr_atomic_write_file(), unable to remove '%s': %s.\n",
                  temp.c_str(), strerror(errno));
+    }
+    if (keep_same && holds_exactly(path, data)) {
+        chmod(path.c_str(), static_cast<mode_t>(mode));
+        return atomic_write_result::done;
     }
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   static_cast<mode_t>(mode));
@@ -132,3 +174,5 @@ atomic_write_result xirr_atomic_write_file(const std::string& path, const std::s
              strerror(error));
     return atomic_write_result::write_failed;
 }
+
+} // namespace

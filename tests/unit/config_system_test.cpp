@@ -424,6 +424,66 @@ TEST_F(config_test, SaveStoppedAtAnyStepKeepsEveryFileOldOrNew) {
     EXPECT_EQ(file_mode(config_dir_ + "/char_configs"), 0700u);
 }
 
+// A burst of uuid tags costs one save a second; a save rewrites only what changed.
+TEST_F(config_test, SavesAreCoalescedAndUnchangedFilesAreNotRewritten) {
+    long long now = 100000;
+    config_->set_clock([](void* t) { return *static_cast<long long*>(t); }, &now);
+    config_->load_system_config();
+    config_->select_character_config("Hero");
+    for (const char* name : {"Zed", "Ann"})
+        config_->create_new_config(name, config_->current_char_cfg());
+    const std::vector<std::string> files = {store_file(), system_file(), char_file("Hero"),
+                                            char_file("Zed"), char_file("Ann")};
+    auto inodes = [&] {
+        std::vector<ino_t> numbers;
+        for (const auto& f : files) {
+            struct stat info;
+            numbers.push_back(stat(f.c_str(), &info) == 0 ? info.st_ino : 0);
+        }
+        return numbers;
+    };
+
+    // The first tag saves at once.
+    config_->set_uuid(std::string(32, 'a').c_str());
+    EXPECT_EQ(store_values().at("uuid"), std::string(32, 'a'));
+    const auto first = inodes();
+    for (ino_t n : first)
+        EXPECT_NE(n, 0u);
+
+    // Later ones within the second wait for it.
+    now += 400;
+    config_->set_uuid(std::string(32, 'b').c_str());
+    config_->set_uuid(std::string(32, 'c').c_str());
+    now += 599;
+    config_->save_if_due();
+    EXPECT_EQ(store_values().at("uuid"), std::string(32, 'a'));
+    EXPECT_EQ(inodes(), first);
+    now += 1;
+    config_->save_if_due();
+    EXPECT_EQ(store_values().at("uuid"), std::string(32, 'c'));
+    // The character records did not change: their files are not written again.
+    const auto second = inodes();
+    EXPECT_NE(second[0], first[0]);
+    EXPECT_EQ(std::vector<ino_t>(second.begin() + 2, second.end()),
+              std::vector<ino_t>(first.begin() + 2, first.end()));
+
+    // Nothing requested, nothing saved; a save with nothing changed writes nothing.
+    now += 10000;
+    config_->save_if_due();
+    config_->save_system_config();
+    EXPECT_EQ(inodes(), second);
+
+    // One changed record is the one file written.
+    config_->set_sky_bar(0);
+    config_->save_system_config();
+    const auto third = inodes();
+    for (size_t i = 0; i < files.size(); i++)
+        EXPECT_EQ(third[i] != second[i], files[i] == char_file("Hero")) << files[i];
+    restart().load_system_config();
+    EXPECT_EQ(config_->get_uuid(), std::string(32, 'c'));
+    EXPECT_EQ(config_->get_sky_bar(), 0);
+}
+
 TEST_F(config_test, RegistryIntegers) {
     write_file(store_file(), "main_a=12\nmain_b=-5\nmain_c=12x\nmain_d=\nmain_e=99999999999\n"
                              "f=3\n");

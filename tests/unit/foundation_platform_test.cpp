@@ -231,6 +231,30 @@ TEST(PlatformAtomicFile, StoppedAfterAnyStepLeavesTheOldFileOrTheNewOne) {
     }
 }
 
+TEST(PlatformAtomicFile, UpdateLeavesAFileThatHoldsTheSameBytes) {
+    temp_dir dir;
+    const std::string path = dir / "same.cfg";
+    auto inode = [&] {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    write_file(path, "same text");
+    chmod(path.c_str(), 0644);
+    write_file(xirr_atomic_temp_path(path), "leftover");
+    const ino_t before = inode();
+    EXPECT_EQ(xirr_atomic_update_file(path, "same text"), atomic_write_result::done);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(file_mode(path), 0600u);
+    EXPECT_FALSE(file_exists(xirr_atomic_temp_path(path)));
+    // A prefix, a longer text or other bytes of the same length are written.
+    for (const char* text : {"same tex", "same text!", "same texT"}) {
+        const ino_t old = inode();
+        EXPECT_EQ(xirr_atomic_update_file(path, text), atomic_write_result::done);
+        EXPECT_EQ(read_file(path), text);
+        EXPECT_NE(inode(), old) << text;
+    }
+}
+
 TEST(PlatformAtomicFile, RefusesWhatItCannotCreateAndNeverFollowsALeftoverLink) {
     temp_dir dir;
     EXPECT_EQ(xirr_atomic_write_file(dir / "missing/x.cfg", "x"), atomic_write_result::open_failed);
