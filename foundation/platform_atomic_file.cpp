@@ -87,32 +87,6 @@ bool holds_exactly(const std::string& path, const std::string& data) {
 }
 
 atomic_write_result write_whole_file(const std::string& path, const std::string& data,
-                                     unsigned mode, bool keep_same);
-
-} // namespace
-
-std::string xirr_atomic_temp_path(const std::string& path) {
-    return path + ".tmp";
-}
-
-void xirr_atomic_write_inject_fault(const atomic_write_fault* f) {
-    have_fault = f != nullptr;
-    if (f) fault = *f;
-}
-
-atomic_write_result xirr_atomic_write_file(const std::string& path, const std::string& data,
-                                           unsigned mode) {
-    return write_whole_file(path, data, mode, false);
-}
-
-atomic_write_result xirr_atomic_update_file(const std::string& path, const std::string& data,
-                                            unsigned mode) {
-    return write_whole_file(path, data, mode, true);
-}
-
-namespace {
-
-atomic_write_result write_whole_file(const std::string& path, const std::string& data,
                                      unsigned mode, bool keep_same) {
     const std::string temp = xirr_atomic_temp_path(path);
     folder_lock folder(folder_of(path));
@@ -176,3 +150,22 @@ atomic_write_result write_whole_file(const std::string& path, const std::string&
 }
 
 } // namespace
+
+std::string xirr_atomic_temp_path(const std::string& path) {
+    return path + ".tmp";
+}
+
+void xirr_atomic_write_inject_fault(const atomic_write_fault* f) {
+    have_fault = f != nullptr;
+    if (f) fault = *f;
+}
+
+atomic_write_result xirr_atomic_write_file(const std::string& path, const std::string& data,
+                                           unsigned mode) {
+    return write_whole_file(path, data, mode, false);
+}
+
+atomic_write_result xirr_atomic_update_file(const std::string& path, const std::string& data,
+                                            unsigned mode) {
+    return write_whole_file(path, data, mode, true);
+}
