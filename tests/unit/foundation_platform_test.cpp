@@ -231,6 +231,35 @@ TEST(PlatformAtomicFile, StoppedAfterAnyStepLeavesTheOldFileOrTheNewOne) {
     }
 }
 
+// Two clients saving the same file share one temporary name: every save still
+// lands whole, and the file is always one of the two texts.
+TEST(PlatformAtomicFile, ConcurrentWritersNeverMixTheirTexts) {
+    temp_dir dir;
+    const std::string path = dir / "shared.cfg";
+    const std::string mine(64 * 1024, 'p');
+    const std::string theirs(96 * 1024, 'c');
+    write_file(path, mine);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int failures = 0;
+        for (int i = 0; i < 40; i++)
+            failures += xirr_atomic_write_file(path, theirs) != atomic_write_result::done;
+        _exit(failures == 0 ? 0 : 1);
+    }
+    int failures = 0;
+    int mixed = 0;
+    for (int i = 0; i < 40; i++) {
+        failures += xirr_atomic_write_file(path, mine) != atomic_write_result::done;
+        const std::string seen = read_file(path);
+        mixed += seen != mine && seen != theirs;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mixed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(PlatformAtomicFile, UpdateLeavesAFileThatHoldsTheSameBytes) {
     temp_dir dir;
     const std::string path = dir / "same.cfg";
