@@ -460,10 +460,15 @@ std::string VxConfig::system_file_text() {
     }
     // The platform settings are written only when they differ from their defaults, so a
     // file with the defaults keeps exactly the classic layout.
-    if (server_.host != "localhost") w.write_string_tag("server_host", server_.host.c_str());
+    // An IPv6 address is written in brackets, or its colons would read as a port.
+    auto bracketed = [](const std::string& host) {
+        return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    };
+    if (server_.host != "localhost")
+        w.write_string_tag("server_host", bracketed(server_.host).c_str());
     if (server_.port != 3102) w.write_int_tag("server_port", server_.port);
     if (web_.host != "localhost" || web_.port != 80) {
-        std::string value = web_.host;
+        std::string value = bracketed(web_.host);
         if (web_.port != 80) value += ":" + std::to_string(web_.port);
         w.write_string_tag("web_host", value.c_str());
     }

@@ -563,6 +563,20 @@ TEST_F(config_test, PlatformSettingsDefaultsFileAndCommandLine) {
     EXPECT_EQ(saved.find("::1"), std::string::npos);
 }
 
+TEST_F(config_test, IPv6HostsSurviveASaveAndALoad) {
+    ASSERT_TRUE(config_->set_server("[::1]"));
+    ASSERT_TRUE(config_->set_web_host("[fe80::2]:8080"));
+    config_->save_system_config_file();
+    const std::string saved = read_file(system_file());
+    EXPECT_NE(saved.find("<server_host>[::1]</server_host>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<web_host>[fe80::2]:8080</web_host>"), std::string::npos) << saved;
+    VxConfig again;
+    again.load_system_config_file();
+    EXPECT_EQ(again.get_server_host(), "::1");
+    EXPECT_EQ(again.get_web_host(), "fe80::2");
+    EXPECT_EQ(again.get_web_port(), 8080);
+}
+
 TEST_F(config_test, HostAndPortParsing) {
     const struct {
         const char* text;
