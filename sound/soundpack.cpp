@@ -19,7 +19,8 @@ xirr_soundpack& xirr_soundpack::instance() {
     return *pack;
 }
 
-xirr_soundpack::xirr_soundpack(std::string root) : root_(std::move(root)) {}
+xirr_soundpack::xirr_soundpack(std::string root, long cache_budget, int entry_limit)
+    : root_(std::move(root)), cache_budget_(cache_budget), entry_limit_(entry_limit) {}
 
 xirr_soundpack::~xirr_soundpack() {
     while (head_) {
@@ -74,6 +75,7 @@ xirr_soundpack_entry* xirr_soundpack::get_sound_data(const char* name_text) {
         return nullptr;
 
     xirr_soundpack_entry* entry = nullptr;
+    bool created = false;
     {
         std::lock_guard<std::mutex> hold(lock_);
         for (xirr_soundpack_entry* e = head_; e; e = e->next)
@@ -81,12 +83,21 @@ xirr_soundpack_entry* xirr_soundpack::get_sound_data(const char* name_text) {
                 entry = e;
                 break;
             }
-        if (!entry) {
+        if (!entry && entry_count_ < entry_limit_) {
             entry = new xirr_soundpack_entry;
             entry->key = key;
             entry->next = head_;
             head_ = entry;
+            ++entry_count_;
+            created = true;
         }
+    }
+    if (!entry) {
+        XIRR_LOG(1,
+                 "xirr_soundpack::get_sound_data() - could not create sound effect for name '%s', "
+                 "wtf?\n",
+                 name.c_str());
+        return nullptr;
     }
 
     if (entry->load_state == xirr_soundpack_entry::not_loaded) {
@@ -127,7 +138,21 @@ xirr_soundpack_entry* xirr_soundpack::get_sound_data(const char* name_text) {
         return nullptr;
     }
     XIRR_LOG(3, "xirr_soundpack::get_sound_data() - file '%s' not found.\n", key.c_str());
+    // Missing names are looked up afresh at each tag anyway; keeping them would
+    // let a server fill the cache with names that exist nowhere.
+    if (created) forget(entry);
     return nullptr;
+}
+
+void xirr_soundpack::forget(xirr_soundpack_entry* entry) {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (xirr_soundpack_entry** link = &head_; *link; link = &(*link)->next)
+        if (*link == entry) {
+            *link = entry->next;
+            delete entry;
+            --entry_count_;
+            return;
+        }
 }
 
 bool xirr_soundpack::load_from_file(xirr_soundpack_entry* entry, const char* path) {
@@ -177,6 +202,15 @@ bool xirr_soundpack::load_from_file(xirr_soundpack_entry* entry, const char* pat
         entry->load_state = xirr_soundpack_entry::unusable;
         return true;
     }
+    if (decoded.size > cache_budget_ - cached_bytes_) {
+        XIRR_LOG(2,
+                 "Error in xirr_soundpack::load_from_file() - file '%s' exceeds available decode "
+                 "space.\n",
+                 path);
+        entry->load_state = xirr_soundpack_entry::unusable;
+        return true;
+    }
+    cached_bytes_ += decoded.size;
     entry->data = std::move(decoded.data);
     entry->size = decoded.size;
     entry->channels = decoded.channels;

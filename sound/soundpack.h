@@ -28,12 +28,19 @@ class xirr_soundpack {
     static constexpr long max_decoded_bytes = 1764000;
     static constexpr int max_playouts = 3;
     static constexpr size_t max_key_length = 999;
+    // Bounds against a server that names endless distinct sounds: the number
+    // of names kept, and the decoded bytes held by all of them together.
+    static constexpr int max_entries = 4096;
+    static constexpr long max_cached_bytes = 256L * 1024 * 1024;
 
     // The program's one cache, made on first use and never destroyed.
     static xirr_soundpack& instance();
 
     // root: the folder holding "soundpack/"; empty means the configuration directory.
-    explicit xirr_soundpack(std::string root = "");
+    // cache_budget: the decoded bytes all entries may hold together;
+    // entry_limit: the number of names kept.
+    explicit xirr_soundpack(std::string root = "", long cache_budget = max_cached_bytes,
+                            int entry_limit = max_entries);
     ~xirr_soundpack();
     xirr_soundpack(const xirr_soundpack&) = delete;
     xirr_soundpack& operator=(const xirr_soundpack&) = delete;
@@ -49,8 +56,15 @@ class xirr_soundpack {
     std::string root_directory() const;
 
     std::string root_;
+    // A new entry that found no file at all: nothing refers to it yet.
+    void forget(xirr_soundpack_entry* entry);
+
     std::mutex lock_;
     xirr_soundpack_entry* head_ = nullptr;
+    int entry_count_ = 0;
+    long cache_budget_;
+    int entry_limit_;
+    long cached_bytes_ = 0;
 };
 
 // A name is used in a path only when it stays inside the pack: no "..", no

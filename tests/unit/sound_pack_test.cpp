@@ -231,7 +231,9 @@ TEST_F(SoundPack, FilesThatDecodeToMoreThanTheLimitAreRefused) {
         EXPECT_EQ(log.take().find(refusal) != std::string::npos, !c.accepted) << name;
         xirr_soundpack_entry* e = pack_.get_sound_data(c.name);
         EXPECT_EQ(e != nullptr, c.accepted) << name;
-        if (e) EXPECT_EQ(e->size, xirr_soundpack::max_decoded_bytes);
+        if (e) {
+            EXPECT_EQ(e->size, xirr_soundpack::max_decoded_bytes);
+        }
     }
 }
 
@@ -248,6 +250,38 @@ TEST_F(SoundPack, NamesThatLeaveThePackPlayNothing) {
         EXPECT_EQ(log.take().find("loaded"), std::string::npos) << name;
     }
     EXPECT_NE(pack_.get_sound_data("combat/hit"), nullptr) << "a sub-folder is fine";
+}
+
+TEST_F(SoundPack, AServerNamingEndlessSoundsCannotGrowTheCacheWithoutBound) {
+    EXPECT_EQ(xirr_soundpack::max_entries, 4096);
+    EXPECT_EQ(xirr_soundpack::max_cached_bytes, 256L * 1024 * 1024);
+    // Every sub-folder name reaches the one custom file: each is a name of its own.
+    ASSERT_TRUE(make_ogg(file("custom/hit.ogg"), 1, 44100, 100));
+    auto name = [](int i) { return "d" + std::to_string(i) + "/hit"; };
+
+    // A list of three names: missing names keep no place in it.
+    xirr_soundpack few(root_.path(), xirr_soundpack::max_cached_bytes, 3);
+    log_capture log(2);
+    for (int i = 0; i < 10; ++i)
+        few.parse_audio_tag(("missing" + std::to_string(i)).c_str());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(few.get_sound_data(name(i).c_str()), nullptr) << i;
+    log.take();
+    EXPECT_EQ(few.get_sound_data("more/hit"), nullptr);
+    EXPECT_EQ(without_open_line(log.take()),
+              "xirr_soundpack::get_sound_data() - could not create sound effect for name "
+              "'more/hit', wtf?\n");
+    EXPECT_NE(few.get_sound_data(name(1).c_str()), nullptr) << "names already kept still play";
+
+    // A budget of three decodes of 200 bytes: the fourth is refused.
+    xirr_soundpack small(root_.path(), 3 * 200);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(small.get_sound_data(name(i).c_str()), nullptr) << i;
+    log.take();
+    EXPECT_EQ(small.get_sound_data(name(3).c_str()), nullptr);
+    EXPECT_NE(log.take().find("Error in xirr_soundpack::load_from_file() - file '" +
+                              file("custom/hit.ogg") + "' exceeds available decode space.\n"),
+              std::string::npos);
 }
 
 TEST_F(SoundPack, WithTheOutputOffATagLeavesNothingPlaying) {
