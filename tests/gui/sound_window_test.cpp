@@ -12,6 +12,7 @@
 #include "window/mw.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/menu.h>
 
 namespace {
@@ -140,7 +141,11 @@ TEST_F(sound_window, TheOrderlyExitClosesTheStream) {
         wxTimerEvent event;
         window->OnTimer(event);
     }
-    window = nullptr; // destroyed by the exit
+    // The exit destroyed the window; delete it now, before its timer can run
+    // the countdown's last tick (which ends the process).
+    wxTheApp->ProcessIdle();
+    ASSERT_EQ(xirr_main_frame(), nullptr);
+    window = nullptr;
     EXPECT_FALSE(xirr_audio_enabled());
     EXPECT_EQ(fake().calls, (std::vector<std::string>{"stop", "close"}));
 }
