@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     root = pattern;
     mkdir((root + "/soundpack").c_str(), 0700);
     mkdir((root + "/soundpack/custom").c_str(), 0700);
+    std::atexit([] { std::filesystem::remove_all(root); });
     return 0;
 }
 
