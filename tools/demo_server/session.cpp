@@ -553,7 +553,7 @@ void run_demo(demo_connection& c) {
             } else if (line == "kill rat") {
                 enemy = 100;
                 c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
-                       tag("enemyhp", "100 a cave rat") +
+                       tag("enemyhp", "100 a cave rat") + tag("sound", "combat/hit") +
                        tag("event", "colorflash 000000 400000 5 000000 5") + prompt());
             } else if (line == "flee") {
                 enemy = 0;
