@@ -8,8 +8,9 @@
 
 #include "net/http_downloader.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/loopback.h"
+#include "tests/support/net_test_server.h"
 #include "tests/support/test_support.h"
-#include "tests/unit/net_test_server.h"
 
 namespace {
 
@@ -82,10 +83,14 @@ TEST(NetDownloader, FileModeAnswers) {
         ASSERT_TRUE(d.set_connection("127.0.0.1", server.listener.port, false));
         EXPECT_EQ(d.download("127.0.0.1", "/f", file.c_str()), c.ok);
         EXPECT_EQ(file_exists(file), c.file != nullptr);
-        if (c.file) EXPECT_EQ(read_file(file), c.file);
+        if (c.file) {
+            EXPECT_EQ(read_file(file), c.file);
+        }
         remove(file.c_str());
         std::string text = log.take();
-        if (c.message) EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        if (c.message) {
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        }
         if (c.ok && !progress.reports.empty()) {
             // Once with 0 before the data, then after every piece, ending at the total.
             int expected = progress.reports[0].second;

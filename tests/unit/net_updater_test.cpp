@@ -13,8 +13,8 @@
 #include "net/manifest_updater.h"
 #include "net/soundpack_updater.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/net_test_server.h"
 #include "tests/support/test_support.h"
-#include "tests/unit/net_test_server.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // A tiny HTTP server on a loopback port for the downloader and updater tests:
 // it answers each connection's request from a table of path -> raw response
 // bytes (404 when absent) and records the requests it saw.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,13 +15,30 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/loopback.h"
+// A listening socket on a free loopback port (header-only, so the end-to-end
+// tests can serve a pack without the unit tests' support files).
+struct net_test_listener {
+    net_test_listener() {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, (sockaddr*)&a, sizeof a);
+        listen(fd, 16);
+        socklen_t size = sizeof a;
+        getsockname(fd, (sockaddr*)&a, &size);
+        port = ntohs(a.sin_port);
+    }
+    ~net_test_listener() { close(fd); }
+    int fd = -1;
+    int port = 0;
+};
 
 struct net_test_server {
     // A response whose bytes end with this marker is cut off by a reset, not a close.
     static constexpr const char* reset_marker = "\x01RESET";
 
-    net_test_server() : listener(16) {
+    net_test_server() {
         thread = std::thread([this] { run(); });
     }
     ~net_test_server() {
@@ -51,7 +70,7 @@ struct net_test_server {
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
-    loopback_listener listener;
+    net_test_listener listener;
     std::atomic<bool> stop{false};
     std::thread thread;
     std::mutex mutex;
