@@ -108,7 +108,7 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
 
     socket_.close();
     if (use_tls_) {
-        socket_.enable_ssl();
+        if (!socket_.ssl_enabled()) socket_.enable_ssl();
         socket_.set_tls_host(host);
     } else {
         socket_.disable_ssl();
