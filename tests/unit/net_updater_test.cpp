@@ -297,3 +297,86 @@ TEST_F(NetUpdater, ThreadPausesAfterFailureAndSuccess) {
 }
 
 } // namespace
+
+namespace {
+
+struct overall_log {
+    std::vector<std::pair<double, double>> reports;
+    std::vector<std::string> messages;
+    static void on_overall(void* user, double done, double total) {
+        static_cast<overall_log*>(user)->reports.push_back({done, total});
+    }
+    static void on_message(void* user, const char* text) {
+        static_cast<overall_log*>(user)->messages.push_back(text);
+    }
+};
+
+TEST(NetUpdaterSteps, PeriodicSaveAndProgressRelay) {
+    temp_dir dir;
+    manifest_updater u;
+    overall_log log;
+    u.user = &log;
+    u.overall_progress_fn = overall_log::on_overall;
+    u.message_fn = overall_log::on_message;
+    u.manifest_file = dir / "m.lst";
+    u.manifest.set("a.ogg", "0123456789abcdef0123", 4);
+    u.bytes_to_fetch = 100;
+    u.bytes_fetched = 40;
+
+    // Dirty but saved less than ten seconds ago: not yet.
+    u.dirty = true;
+    u.last_save = std::chrono::steady_clock::now();
+    u.progress_relay(7, 30);
+    EXPECT_TRUE(u.dirty);
+    EXPECT_FALSE(file_exists(u.manifest_file));
+    EXPECT_EQ(log.reports.back(), std::make_pair(47.0, 100.0));
+
+    // Older than ten seconds: saved, and the clock starts again.
+    u.last_save -= std::chrono::seconds(11);
+    u.progress_relay(9, 30);
+    EXPECT_FALSE(u.dirty);
+    EXPECT_NE(read_file(u.manifest_file).find("a.ogg"), std::string::npos);
+    EXPECT_EQ(log.reports.back(), std::make_pair(49.0, 100.0));
+
+    // The last piece of a file: the current bytes drop, no step runs.
+    size_t reports = log.reports.size();
+    u.progress_relay(30, 30);
+    EXPECT_EQ(u.bytes_current, 0);
+    EXPECT_EQ(log.reports.size(), reports);
+
+    // A save that fails is reported and remembered; the program goes on.
+    u.manifest_file = dir / "missing/m.lst";
+    u.dirty = true;
+    u.last_save -= std::chrono::seconds(11);
+    u.periodic_save_and_progress();
+    EXPECT_TRUE(u.save_failed);
+    EXPECT_EQ(log.messages.back(), "Error - unable to save manifest file.  Bailing out.");
+}
+
+TEST(NetUpdaterSteps, MissingSettings) {
+    struct {
+        const char* manifest;
+        const char* temporary;
+        const char* destination;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"", "t", "d", manifest_updater::no_manifest_file, "No manifest filename set."},
+        {"m", "", "d", manifest_updater::no_temporary_file, "No temporary download filename set."},
+        {"m", "t", "", manifest_updater::no_destination,
+         "No destination path set to store downloaded files."},
+    };
+    for (const auto& c : cases) {
+        manifest_updater u;
+        overall_log log;
+        u.user = &log;
+        u.message_fn = overall_log::on_message;
+        u.manifest_file = c.manifest;
+        u.temporary_file = c.temporary;
+        u.destination = c.destination;
+        EXPECT_EQ(u.compare_and_update("list.gz"), c.code);
+        EXPECT_EQ(log.messages, std::vector<std::string>{c.message});
+    }
+}
+
+} // namespace
