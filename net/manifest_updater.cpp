@@ -25,6 +25,7 @@ struct remote_fetch {
     std::string line;
     long long inflated = 0;
     bool stream_end = false;
+    bool failed = false; // the list was thrown away
 
     void fail_list(const char* problem) {
         log_channel(
@@ -34,15 +35,21 @@ struct remote_fetch {
             LOG_CAT_2);
     }
 
+    bool throw_away() {
+        entries->clear();
+        failed = true;
+        return false;
+    }
+
     // Splits inflated bytes into lines; a line that does not parse (or a list
     // beyond its bounds) throws away everything fetched so far.
     bool take(const char* bytes, size_t length) {
+        if (failed) return false;
         for (size_t i = 0; i < length; ++i) {
             if (bytes[i] != '\n') {
                 if (line.size() >= static_cast<size_t>(mzu_remote_line_max)) {
                     fail_list("line too long.");
-                    entries->clear();
-                    return false;
+                    return throw_away();
                 }
                 line += bytes[i];
                 continue;
@@ -50,15 +57,11 @@ struct remote_fetch {
             mzu_manifest_entry entry;
             int result = mzu_parse_manifest_line(line, "downloaded data", &entry);
             line.clear();
-            if (result < 0) {
-                entries->clear();
-                return false;
-            }
+            if (result < 0) return throw_away();
             if (result == 1) {
                 if (static_cast<int>(entries->size()) >= mzu_remote_max_entries) {
                     fail_list("too many entries.");
-                    entries->clear();
-                    return false;
+                    return throw_away();
                 }
                 entries->push_back(entry);
             }
@@ -78,15 +81,13 @@ struct remote_fetch {
             int result = inflate(&f->z, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
                 f->fail_list("ZLip inflate failed?");
-                f->entries->clear();
-                return false;
+                return f->throw_away();
             }
             size_t produced = sizeof out - f->z.avail_out;
             f->inflated += static_cast<long long>(produced);
             if (f->inflated > mzu_remote_list_max_bytes) {
                 f->fail_list("list too large.");
-                f->entries->clear();
-                return false;
+                return f->throw_away();
             }
             if (!f->take(reinterpret_cast<const char*>(out), produced)) return false;
             if (result == Z_STREAM_END) {
@@ -207,6 +208,7 @@ int http_fetch_remote_manifest_data(const char* server, int port, const char* pa
     // A last line without LF counts even when the length was not announced;
     // a list whose compressed stream never ended is damaged.
     if (ok && !fetch.line.empty()) ok = fetch.take("\n", 1);
+    if (fetch.failed) ok = false;
     if (ok && !fetch.stream_end) {
         fetch.fail_list("list ends early.");
         ok = false;
@@ -422,7 +424,6 @@ bool mzu_run_update_cycle(const mzu_update_paths& paths, bool verbose) {
         XIRR_LOG(3, "Local ignore list: %s\n", paths.exclude_file.c_str());
         XIRR_LOG(3, "Temporary file:    %s\n", paths.temporary_file.c_str());
     }
-    // Large (a 64 kB inflate buffer sits on the stack below it): keep it off the stack.
     auto u = std::make_unique<manifest_updater>();
     overall_report report;
     report.verbose = verbose;

@@ -225,6 +225,8 @@ TEST_F(NetUpdater, BadListsFailTheCycle) {
         {"not compressed", net_test_server::ok("0123456789 5 a.ogg\n")},
         {"cut short", net_test_server::ok(compress("0123456789 5 a.ogg\n", true).substr(0, 12))},
         {"a syntax error", net_test_server::ok(compress("0123456789 5 a.ogg\nBAD 5 b\n", true))},
+        {"a syntax error on a last line without line feed",
+         net_test_server::ok(compress("0123456789 5 a.ogg\nBAD 5 b", true))},
         {"a line too long",
          net_test_server::ok(compress("0123456789 5 " + std::string(9000, 'a') + "\n", true))},
         {"too many entries", net_test_server::ok(compress(many, true))},
