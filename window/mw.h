@@ -147,7 +147,8 @@ class xirr_mw : public xirr_frame,
     // Server text the main display has received (until the display widget exists).
     const std::string& main_display_capture() const { return main_display_capture_; }
 
-    // ---- The session's view (window/mw_session_view.cpp) ----
+    // ---- The session's view (window/mw_session_view.cpp; the command line's
+    // and the direction buttons' in input/mw_input.cpp) ----
     bool connected() override { return is_connected(); }
     void connect(int port) override { socket_connect(port); }
     void close_connection() override;
