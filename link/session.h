@@ -111,7 +111,10 @@ class xirr_session : public xirr_stream_sink {
     // Every complete tag (from the decoder, "//icons" and "//soundtest").
     void process_tagged_data(const char* name, const char* data, int length);
     // The one road of every command; echo 1 for lines the user submits.
-    int send_command(const char* text, int echo);
+    // Who wrote the command: the player (typed, menus, the client's own
+    // buttons) or the server (a button it defined).
+    enum class command_origin { player, server };
+    int send_command(const char* text, int echo, command_origin origin = command_origin::player);
     // The end of a connection, with the message shown to the user.
     void connection_closed(const char* message);
 

@@ -122,6 +122,9 @@ class xirr_mw : public xirr_frame,
     int send_command(const char* text, int echo) override {
         return session_.send_command(text, echo);
     }
+    int send_server_defined_command(const char* text, int echo) override {
+        return session_.send_command(text, echo, xirr_session::command_origin::server);
+    }
     void system_shutdown_handler() override;
     bool config_start_audio() override;
     void config_stop_audio() override;
