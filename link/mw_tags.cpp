@@ -74,6 +74,9 @@ void xirr_mw::process_tagged_data(const char* name, const char* data, int length
     case server_tag::config: config_cmd_process(data); break;
     case server_tag::fkey_button: tag_fkey_button(name, data); break;
     case server_tag::hint_button: tag_hint_button(name, data); break;
+    case server_tag::skystate: tag_skystate(data); break;
+    case server_tag::icons: tag_icons(data); break;
+    case server_tag::group: tag_group(data, length); break;
     default: no_handler(); break;
     }
     (void)length;
