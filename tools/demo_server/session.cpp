@@ -1,5 +1,7 @@
 #include "tools/demo_server/session.h"
 
+#include "tools/demo_server/demo_panels.h"
+
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <poll.h>
@@ -430,6 +432,7 @@ void run_demo(demo_connection& c) {
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
     int place = 0;
+    demo_panels panels;
     int enemy = 0;  // the rat's health in percent, 0 when not fighting
     int xp_parts[2] = {420, 130};
     auto status = [&] {
@@ -444,10 +447,11 @@ void run_demo(demo_connection& c) {
     };
     auto arrive = [&] {
         c.send(as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) + status() +
-               prompt());
+               panels.skystate(place) + prompt());
     };
     arrive();
     c.send(tag("config", "hint_buttons flash"));
+    c.send(panels.icons(false) + panels.group(name, hp, mana, moves));
 
     auto next_scene = demo_clock::now() + std::chrono::seconds(2);
     for (;;) {
@@ -481,6 +485,12 @@ void run_demo(demo_connection& c) {
                     moves = moves > 1 ? moves - 1 : 60;
                     arrive();
                 }
+            } else if (line == "group") {
+                c.send("\n" + panels.toggle_companion() + panels.group(name, hp, mana, moves) +
+                       prompt());
+            } else if (line == "sleep" || line == "wake") {
+                c.send("\n" + panels.set_asleep(line == "sleep") + panels.icons(enemy > 0) +
+                       prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
@@ -490,10 +500,11 @@ void run_demo(demo_connection& c) {
                 enemy = 100;
                 c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
                        tag("enemyhp", "100 a cave rat") +
-                       tag("event", "colorflash 000000 400000 5 000000 5") + prompt());
+                       tag("event", "colorflash 000000 400000 5 000000 5") + panels.icons(true) +
+                       prompt());
             } else if (line == "flee") {
                 enemy = 0;
-                c.send("\nYou flee from combat.\n;tncombat;" + prompt());
+                c.send("\nYou flee from combat.\n;tncombat;" + panels.icons(false) + prompt());
             } else if (line == "flash") {
                 c.send(tag("config", "status_bar flash") + tag("config", "input_window flash") +
                        tag("config", "main_window flash") + prompt());
@@ -512,7 +523,8 @@ void run_demo(demo_connection& c) {
                 enemy = 0;
                 xp_parts[1] += 50;
                 if (xp_parts[1] > 500) xp_parts[1] = 100;
-                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() + prompt());
+                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() +
+                       panels.icons(false) + prompt());
             } else {
                 c.send("\nYou hit the cave rat.\n" +
                        tag("enemyhp", std::to_string(enemy) + " a cave rat") + status() + prompt());
@@ -523,7 +535,7 @@ void run_demo(demo_connection& c) {
         c.send("\n" + as_text(scenery[random() % (sizeof scenery / sizeof scenery[0])]));
         hp = hp < 120 ? hp + 3 : 120;
         mana = 60 + (int)(random() % 21);
-        c.send(status() + prompt());
+        c.send(status() + panels.tick(place) + panels.group(name, hp, mana, moves) + prompt());
         next_scene = demo_clock::now() + std::chrono::seconds(3 + random() % 3);
     }
 }
