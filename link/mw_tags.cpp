@@ -14,9 +14,7 @@ void xirr_mw::process_tagged_data(const char* name, const char* data, int length
     if (!data) data = "";
     VxConfig& config = VxConfig::instance();
     auto no_handler = [name] {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_mw::process_tagged_data(), no handler for tag '%s'.\n",
-                            name);
+        XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
     };
     switch (classify_tag(name)) {
     case server_tag::login:
@@ -56,10 +54,8 @@ void xirr_mw::process_tagged_data(const char* name, const char* data, int length
         case server_event::newcreate: login_state = 1; break;
         case server_event::logoff: login_state = 3; break;
         case server_event::unhandled:
-            if (xirr_debug_level >= 2)
-                xirr_client_log("Warning in xirr_mw::process_tagged_data(), got unhandled event "
-                                "'%s'.\n",
-                                data);
+            XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), got unhandled event '%s'.\n",
+                     data);
             break;
         }
         break;

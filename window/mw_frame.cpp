@@ -211,14 +211,13 @@ void xirr_mw::rebuild_layout() {
 void xirr_mw::OnResize(wxSizeEvent& event) {
     event.Skip();
     if (!xirr_state().constructor_finished) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("xirr_mw::OnResize() - windows bug triggered, constructor not yet "
-                            "finished.  Ignoring.\n");
+        XIRR_LOG(2, "xirr_mw::OnResize() - windows bug triggered, constructor not yet finished.  "
+                    "Ignoring.\n");
         return;
     }
     wxSize size = GetClientSize();
     if (size == last_client_size_) {
-        if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::OnResize() - ignoring double resize.\n");
+        XIRR_LOG(2, "xirr_mw::OnResize() - ignoring double resize.\n");
         return;
     }
     if (size.x != 0 && size.y != 0) last_client_size_ = size;
@@ -248,8 +247,7 @@ void xirr_mw::update_background(bool forced) {
 void xirr_mw::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (!background_) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_mw::repaint_handler() - no background image?\n");
+        XIRR_LOG(1, "Error in xirr_mw::repaint_handler() - no background image?\n");
         return;
     }
     dc.DrawBitmap(*background_, 0, 0, false);
@@ -318,7 +316,7 @@ void xirr_mw::transfer_focus_main() { xirr_state().focus_request_pending = 1; }
 
 bool xirr_mw::transfer_focus_main(wxWindow* w) {
     if (!w) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in transfer_focus_main() - null w?\n");
+        XIRR_LOG(1, "Error in transfer_focus_main() - null w?\n");
         return false;
     }
     wxWindow* parent = w->GetParent();

@@ -61,25 +61,20 @@ void xirr_mw::text_target_lookup(const char* name, bool divert) {
 
 void xirr_mw::config_cmd_process(const char* text) {
     if (!text || !*text) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_mw::config_cmd_process() - got null string?\n");
+        XIRR_LOG(2, "Warning in xirr_mw::config_cmd_process() - got null string?\n");
         return;
     }
     config_command command = parse_config_command(text);
     if (command.panel == config_panel_word::unknown) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_mw::config_cmd_process() - got unknown command '%s'.\n",
-                            text);
+        XIRR_LOG(2, "Warning in xirr_mw::config_cmd_process() - got unknown command '%s'.\n", text);
         return;
     }
     if (command.action == config_action::none) return;
     if (command.action == config_action::rejected) {
-        if (xirr_debug_level >= 2) {
-            bounded_text word;
-            word.append_word(command.action_text);
-            xirr_client_log("Error in xirr_mw::%s(), bad command '%s'.\n",
-                            config_handler_name(command.panel), word.c_str());
-        }
+        bounded_text word;
+        word.append_word(command.action_text);
+        XIRR_LOG(2, "Error in xirr_mw::%s(), bad command '%s'.\n",
+                 config_handler_name(command.panel), word.c_str());
         return;
     }
     VxConfig& c = VxConfig::instance();
