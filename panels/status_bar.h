@@ -52,7 +52,7 @@ class xirr_status_bar : public xirr_status_display_base {
     // The "vxpong" event's stopwatch time; the caller repaints.
     void add_ping_time(long ms);
     // Samples, time and indicators cleared; hidden; the sky bar per its setting.
-    virtual void reset_values();
+    void reset_values() override;
     // The sky bar setting (login, menu, reset).
     void show_sky_bar(bool shown);
 
