@@ -60,10 +60,7 @@ void xirr_mw::process_tagged_data(const char* name, const char* data, int length
         }
         break;
     }
-    case server_tag::sound:
-        // Sound tags are ignored quietly while audio is off.
-        if (config.get_system_audio_enable()) no_handler();
-        break;
+    case server_tag::sound: tag_sound(data); break;
     case server_tag::bclear: clear_hint_buttons(); break;
     case server_tag::append: text_target_lookup(data, false); break;
     case server_tag::divert: text_target_lookup(data, true); break;

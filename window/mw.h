@@ -121,8 +121,18 @@ public:
     void config_character_changed() override;
     int send_command(const char* text, int echo) override;
     void system_shutdown_handler() override;
+    bool config_start_audio() override;
+    void config_stop_audio() override;
     // Marks the client status line for sending on the next tick (when logged in).
     void set_client_status_dirty() { client_status_dirty_ = 1; }
+
+    // ---- Audio output (link/mw_sound.cpp) ----
+    // The click sound of drawn buttons, and the output when the switch is on;
+    // an output that cannot start turns the switch off.
+    void start_audio_output();
+    void close_audio_output();
+    // A "sound" tag: played while the audio switch is on, ignored otherwise.
+    void tag_sound(const char* data);
 
     // ---- Server connection (link/mw_connection.cpp) ----
     // port <= 0: the server port setting.

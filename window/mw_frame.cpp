@@ -105,6 +105,7 @@ void xirr_mw::delayed_initialization() {
     main_timer_.Start(20);
     ping_timer_.Start(15000);
     save_timer_.Start(300000);
+    start_audio_output();
 }
 
 void xirr_mw::layout() {
@@ -370,6 +371,7 @@ client_status_values xirr_mw::current_client_status() {
 }
 
 void xirr_mw::run_orderly_exit() {
+    close_audio_output();
     game_link_.close();
     save_state();
     Destroy();
