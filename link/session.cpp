@@ -78,13 +78,21 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::hint_button:
         view_.hint_button(name, data);
         break;
-    // Panels still to come: map, walkfail, areaname, combat, group,
-    // window_create, chdiv, chudiv, skystate, icons.
+    case server_tag::skystate:
+        view_.sky_state(data);
+        break;
+    case server_tag::icons:
+        view_.status_icons(data);
+        break;
+    case server_tag::group:
+        view_.group_update(data, length);
+        break;
+    // Panels still to come: map, walkfail, areaname, combat, window_create,
+    // chdiv, chudiv.
     default:
         no_handler();
         break;
     }
-    (void)length;
 }
 
 void xirr_session::login(const char* name) {

@@ -95,6 +95,10 @@ class session_view {
     virtual void channel_clear_all() = 0;
     // A "sound" tag while audio is on.
     virtual void play_sound(const char* data) = 0;
+    // The status bar's sky and indicator pictures, and the group display.
+    virtual void sky_state(const char* data) = 0;
+    virtual void status_icons(const char* data) = 0;
+    virtual void group_update(const char* data, int length) = 0;
 };
 
 class xirr_session : public xirr_stream_sink {

@@ -79,6 +79,11 @@ struct recording_view : session_view {
     }
     void target_colorflash(const char* arguments) override { add("colorflash " + s(arguments)); }
     void play_sound(const char* data) override { add("sound " + s(data)); }
+    void sky_state(const char* data) override { add("sky " + s(data)); }
+    void status_icons(const char* data) override { add("icons " + s(data)); }
+    void group_update(const char* data, int length) override {
+        add("group " + std::string(data, size_t(length)));
+    }
     bool input_password_mode() override { return password; }
     void input_password(bool on) override { add(on ? "password on" : "password off"); }
     void input_history_set(int set) override { add("history " + std::to_string(set)); }
@@ -189,10 +194,11 @@ std::vector<dispatch_case> dispatch_cases() {
          {"fkey bf9 x"},
          state::not_logged_in},
         {"b0 has no handler", ";tb0;", {}, state::not_logged_in},
-        {"panels still to come stay quiet",
-         ";tskystate;;sgroup;x;egroup;;tchdiv;",
-         {},
+        {"sky, indicators and group reach their panels",
+         ";sskystate;110 3 720 12:00 pm;eskystate;;sicons;10;eicons;;sgroup;a\nb;egroup;",
+         {"sky 110 3 720 12:00 pm", "icons 10", "group a\nb"},
          state::not_logged_in},
+        {"panels still to come stay quiet", ";tchdiv;;tmap;", {}, state::not_logged_in},
         {"text around a tag",
          "a\n;tbclear;b",
          {"server a\n", "hint clear", "server b"},
