@@ -295,7 +295,7 @@ TEST_F(session_test, CommandsReachTheirViewCalls) {
         {"//cl", false, {"clear", "refresh"}},
         {"//cc", false, {"channel clear", "refresh"}},
         {"//echo  hello there", false, {"text \nhello there", "refresh"}},
-        {"//icons 10101", false, {"refresh"}},
+        {"//icons 10101", false, {"icons 10101", "refresh"}},
         {"//hel", false, {"shortcuts"}},
         {"//ver", false, {"version"}},
         {"//his", false, {"show history"}},
