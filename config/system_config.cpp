@@ -2,6 +2,8 @@
 // store with its one-time legacy import, the audio switch and the platform settings.
 #include "config/vx_config.h"
 
+#include "config/registry_store.h"
+
 #include "foundation/directories.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -14,40 +16,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <wx/config.h>
-#include <wx/log.h>
 
 namespace {
-
-const char* const registry_application = "Mirethorn";
 
 std::string key_of(const char* prefix, const char* name) {
     return prefix ? std::string(prefix) + "_" + name : std::string(name);
 }
 
-bool read_delete_text(wxConfigBase& store, const char* prefix, const char* name, std::string* out) {
-    wxString key = wxString::FromUTF8(key_of(prefix, name));
-    wxString value;
-    if (!store.Read(key, &value)) return false;
-    *out = std::string(value.utf8_str());
-    store.DeleteEntry(key, false);
+bool read_delete_text(xirr_key_store& store, const char* prefix, const char* name,
+                      std::string* out) {
+    std::string key = key_of(prefix, name);
+    if (!store.read(key, out)) return false;
+    store.remove(key);
     return true;
 }
 
-bool read_delete_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
+bool read_delete_int(xirr_key_store& store, const char* prefix, const char* name, int* out) {
     if (!config_read_int(store, prefix, name, out)) return false;
-    store.DeleteEntry(wxString::FromUTF8(key_of(prefix, name)), false);
+    store.remove(key_of(prefix, name));
     return true;
-}
-
-// The store as the client opens it: per-user file, machine-wide file consulted.
-std::unique_ptr<wxConfig> open_store() {
-    auto store = std::make_unique<wxConfig>(registry_application, wxEmptyString, wxEmptyString,
-                                            wxEmptyString,
-                                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    // Values are names and identifiers: "$HOME" in one must stay literal.
-    store->SetExpandEnvVars(false);
-    return store;
 }
 
 std::string config_file_path(const char* file_name) {
@@ -64,36 +51,10 @@ bool is_host_character(char c) {
 
 // ---------------------------------------------------------------- registry store
 
-bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
-    if (!name) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in config_read_int(), NULL name?");
-        return false;
-    }
-    wxString text;
-    if (!store.Read(wxString::FromUTF8(key_of(prefix, name)), &text)) return false;
-    long value = 0;
-    if (!text.ToLong(&value, 10) || value < INT_MIN || value > INT_MAX) return false;
-    if (out) *out = static_cast<int>(value);
-    return true;
-}
-
-void config_write_int(wxConfigBase& store, const char* prefix, const char* name, int value) {
-    if (!prefix) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in config_write_int(), NULL prefix?");
-        return;
-    }
-    if (!name) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in config_write_int(), NULL name?");
-        return;
-    }
-    store.Write(wxString::FromUTF8(key_of(prefix, name)), wxString::Format("%d", value));
-}
-
-void VxConfig::load_system_registry_config(wxConfigBase& store) {
+void VxConfig::load_system_registry_config(xirr_key_store& store) {
     if (xirr_debug_level >= 3) xirr_client_log("load_system_registry_config()\n");
-    wxString stored_uuid;
-    if (store.Read("uuid", &stored_uuid) && !stored_uuid.empty()) {
-        std::string text(stored_uuid.utf8_str());
+    std::string text;
+    if (store.read("uuid", &text) && !text.empty()) {
         if (text.size() > 32) text.resize(32);
         safe_strcpy(uuid_, text.c_str(), sizeof uuid_);
         if (xirr_debug_level >= 3)
@@ -102,8 +63,8 @@ void VxConfig::load_system_registry_config(wxConfigBase& store) {
     } else {
         create_default_uuid();
     }
-    long version = 0;
-    store.Read("registry_version", &version, 0L);
+    int version = 0;
+    config_read_int(store, nullptr, "registry_version", &version);
     if (version == 1) return;
 
     if (xirr_debug_level >= 3)
@@ -117,18 +78,18 @@ void VxConfig::load_system_registry_config(wxConfigBase& store) {
     read_delete_int(store, "main", "voting_reminders", &voting_reminders_);
     if (found) import_legacy_profile(store, 1);
 
-    store.DeleteAll();
+    store.remove_all();
     write_system_registry_config(store);
 }
 
-void VxConfig::write_system_registry_config(wxConfigBase& store) {
-    store.Write("uuid", wxString::FromUTF8(uuid_));
+void VxConfig::write_system_registry_config(xirr_key_store& store) {
+    store.write("uuid", uuid_);
     config_write_int(store, "main", "uuid_create_time", uuid_create_time_);
-    store.Write("registry_version", 1L);
-    store.Flush();
+    store.write("registry_version", "1");
+    store.flush();
 }
 
-void VxConfig::import_legacy_profile(wxConfigBase& store, int number) {
+void VxConfig::import_legacy_profile(xirr_key_store& store, int number) {
     char prefix[16];
     snprintf(prefix, sizeof prefix, "pf%03d", number);
     std::string name;
@@ -209,8 +170,7 @@ void VxConfig::load_system_config() {
     if (xirr_debug_level >= 3)
         xirr_client_log("load_system_config() - using registry config 'Mirethorn'\n");
     {
-        wxLogNull quiet; // a damaged store must not raise a dialog
-        auto store = open_store();
+        auto store = open_registry_store();
         if (!store) {
             if (xirr_debug_level >= 1)
                 xirr_client_log("load_system_config() - abject failure, unable to open wxConfig "
@@ -229,8 +189,7 @@ void VxConfig::load_system_config() {
 
 void VxConfig::save_system_config() {
     {
-        wxLogNull quiet;
-        auto store = open_store();
+        auto store = open_registry_store();
         if (!store) {
             if (xirr_debug_level >= 1)
                 xirr_client_log("save_system_config() - abject failure, unable to open wxConfig "
@@ -600,48 +559,6 @@ bool VxConfig::override_game_host(const char* host) {
 
 void VxConfig::override_tls_ca_file(const char* path) {
     tls_ca_file_override_ = std::make_unique<std::string>(path ? path : "");
-}
-
-int VxConfig::take_command_line_option(int argc, const char* const* argv, int index) {
-    if (!argv || index < 0 || index >= argc || !argv[index]) return 0;
-    std::string option = argv[index];
-    size_t first = option.find_first_not_of(" \t");
-    size_t last = option.find_last_not_of(" \t");
-    option = first == std::string::npos ? std::string() : option.substr(first, last - first + 1);
-    static const char* const ours[] = {"--server", "--web-host", "--game-host", "--ca-file"};
-    int which = -1;
-    for (int i = 0; i < 4; i++)
-        if (option == ours[i]) which = i;
-    if (which < 0) return 0;
-    if (index + 1 >= argc || !argv[index + 1]) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Warning - command line option %s needs a value.\n", option.c_str());
-        return 1;
-    }
-    std::string value = argv[index + 1];
-    first = value.find_first_not_of(" \t");
-    last = value.find_last_not_of(" \t");
-    value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-    bool ok = true;
-    switch (which) {
-    case 0:
-        ok = override_server(value.c_str());
-        break;
-    case 1:
-        ok = override_web_host(value.c_str());
-        break;
-    case 2:
-        ok = override_game_host(value.c_str());
-        break;
-    case 3:
-        override_tls_ca_file(value.c_str());
-        break;
-    }
-    if (xirr_debug_level >= (ok ? 2 : 1))
-        xirr_client_log(ok ? "DEBUG - Command line %s %s\n"
-                           : "Warning - command line %s '%s' is not a valid value, ignored.\n",
-                        option.c_str(), value.c_str());
-    return 2;
 }
 
 void VxConfig::reset_for_tests() {

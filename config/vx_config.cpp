@@ -4,6 +4,7 @@
 #include "foundation/clipboard.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
+#include "foundation/platform_files.h"
 #include "foundation/text.h"
 #include "foundation/xml.h"
 
@@ -225,14 +226,13 @@ replace_result replace_file_contents(const std::string& path, const std::string&
     FILE* file = fopen(temp.c_str(), "wb");
     if (!file) return replace_open_failed;
     size_t written = fwrite(text.data(), 1, text.size(), file);
-    bool ok = written == text.size() && fflush(file) == 0 && !ferror(file);
-    if (ok) ok = fsync(fileno(file)) == 0;
-    if (fclose(file) != 0) ok = false;
+    bool ok = written == text.size();
+    if (!xirr_sync_and_close(file)) ok = false;
     if (!ok) {
         remove(temp.c_str());
         return replace_write_failed;
     }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
+    if (!xirr_replace_file(temp.c_str(), path.c_str())) {
         if (xirr_debug_level >= 1)
             xirr_client_log(
                 "Error in replace_file_contents(), unable to rename '%s' to '%s': %s.\n",

@@ -1,5 +1,8 @@
 // Entry of the GUI test binary: a real GTK application object without a main
 // window, errors to stderr so no dialog can stall a headless run.
+#include "config/registry_store.h"
+#include "foundation/platform_registry.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
                      func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
     });
     wxInitAllImageHandlers();
+    // The configuration reaches the toolkit's registry store, as in the app.
+    set_registry_store_opener([] { return xirr_open_registry_store(config_registry_application); });
     int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;

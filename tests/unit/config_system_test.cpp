@@ -1,9 +1,8 @@
+#include "config/registry_store.h"
 #include "config/vx_config.h"
 
 #include "tests/support/log_capture.h"
 #include "tests/unit/config_fixture.h"
-
-#include <wx/fileconf.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,17 +12,9 @@
 
 namespace {
 
-// The registry store as a map, read the way the client opens it.
+// The registry store's values after the client wrote them.
 std::map<std::string, std::string> store_values() {
-    wxFileConfig store("Mirethorn", wxEmptyString, wxEmptyString, wxEmptyString,
-                       wxCONFIG_USE_LOCAL_FILE);
-    store.SetExpandEnvVars(false);
-    std::map<std::string, std::string> values;
-    wxString key;
-    long cookie = 0;
-    for (bool more = store.GetFirstEntry(key, cookie); more; more = store.GetNextEntry(key, cookie))
-        values[std::string(key.utf8_str())] = std::string(store.Read(key).utf8_str());
-    return values;
+    return config_test::store();
 }
 
 bool is_default_uuid(const std::string& uuid) {
@@ -109,20 +100,20 @@ TEST_F(config_test, SystemFileLayoutAndReload) {
 }
 
 TEST_F(config_test, LegacyStoreIsImportedOnceAndCleaned) {
-    write_file(store_file(), "uuid=0123456789abcdef0123456789abcdefXYZ\n"
-                             "main_uuid_create_time=1234\n"
-                             "main_curr_config=Hero\n"
-                             "main_last_voting_time=77\n"
-                             "main_voting_reminders=0\n"
-                             "pf001_name=Hero\n"
-                             "pf001_font=Serif 12\n"
-                             "pf001_font_size=14\n"
-                             "pf001_button_display=0\n"
-                             "pf001_input_height=10\n"
-                             "pf001_automap_size=notanumber\n"
-                             "pf001_use_new_layout=1\n"
-                             "pf002_name=Second\n"
-                             "unrelated_value=1\n");
+    add_store_lines(&store(), "uuid=0123456789abcdef0123456789abcdefXYZ\n"
+                              "main_uuid_create_time=1234\n"
+                              "main_curr_config=Hero\n"
+                              "main_last_voting_time=77\n"
+                              "main_voting_reminders=0\n"
+                              "pf001_name=Hero\n"
+                              "pf001_font=Serif 12\n"
+                              "pf001_font_size=14\n"
+                              "pf001_button_display=0\n"
+                              "pf001_input_height=10\n"
+                              "pf001_automap_size=notanumber\n"
+                              "pf001_use_new_layout=1\n"
+                              "pf002_name=Second\n"
+                              "unrelated_value=1\n");
     config_->load_system_config();
     EXPECT_STREQ(config_->get_uuid(), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(config_->get_uuid_create_time(), 1234);
@@ -144,7 +135,7 @@ TEST_F(config_test, LegacyStoreIsImportedOnceAndCleaned) {
     EXPECT_EQ(values.at("registry_version"), "1");
 
     // Marked as migrated: old values added later are never imported.
-    write_file(store_file(), read_file(store_file()) + "pf001_name=Late\nmain_curr_config=Late\n");
+    add_store_lines(&store(), "pf001_name=Late\nmain_curr_config=Late\n");
     VxConfig& c = restart();
     c.load_system_config();
     EXPECT_EQ(c.get_or_load("Late"), nullptr);
@@ -163,7 +154,8 @@ TEST_F(config_test, LegacyProfileNeedsACurrentProfileValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.store);
-        write_file(store_file(), c.store);
+        store().clear();
+        add_store_lines(&store(), c.store);
         VxConfig& cfg = restart();
         cfg.load_system_config();
         EXPECT_EQ(cfg.get_or_load("Hero") != nullptr, c.imported);
@@ -340,10 +332,10 @@ TEST_F(config_test, FailedSaveLeavesThePreviousFileWhole) {
 }
 
 TEST_F(config_test, RegistryIntegers) {
-    write_file(store_file(), "main_a=12\nmain_b=-5\nmain_c=12x\nmain_d=\nmain_e=99999999999\n"
+    std::map<std::string, std::string> values;
+    add_store_lines(&values, "main_a=12\nmain_b=-5\nmain_c=12x\nmain_d=\nmain_e=99999999999\n"
                              "f=3\n");
-    wxFileConfig store("Mirethorn", wxEmptyString, wxEmptyString, wxEmptyString,
-                       wxCONFIG_USE_LOCAL_FILE);
+    map_key_store store(&values);
     const struct {
         const char* prefix;
         const char* name;
@@ -363,7 +355,7 @@ TEST_F(config_test, RegistryIntegers) {
     config_write_int(store, nullptr, "x", 1);
     config_write_int(store, "main", nullptr, 1);
     config_write_int(store, "pf001", "size", -7);
-    EXPECT_EQ(store.Read("pf001_size"), "-7");
+    EXPECT_EQ(values.at("pf001_size"), "-7");
     const std::string logged = log.take();
     for (const char* m :
          {"Error in config_read_int(), NULL name?", "Error in config_write_int(), NULL prefix?",
@@ -371,7 +363,7 @@ TEST_F(config_test, RegistryIntegers) {
         EXPECT_NE(logged.find(m), std::string::npos) << m;
 }
 
-TEST_F(config_test, PlatformSettingsDefaultsFileAndCommandLine) {
+TEST_F(config_test, PlatformSettingsDefaultsFileAndOverrides) {
     EXPECT_EQ(config_->get_server_host(), "localhost");
     EXPECT_EQ(config_->get_server_port(), 3102);
     EXPECT_EQ(config_->get_web_host(), "localhost");
@@ -394,16 +386,11 @@ TEST_F(config_test, PlatformSettingsDefaultsFileAndCommandLine) {
     EXPECT_EQ(config_->get_game_host(), "10.0.0.7");
     EXPECT_EQ(config_->get_tls_ca_file(), "/etc/ca & more.pem");
 
-    const char* argv[] = {"vexor",   "-n",          "--server", "[::1]:5000", "--web-host",
-                          "w.test",  "--game-host", "g/evil",   "--ca-file",  " /tmp/ca.pem ",
-                          "--server"};
-    const int argc = sizeof argv / sizeof argv[0];
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 1), 0);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 2), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 4), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 6), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 8), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 10), 1);
+    // Overrides for this run, as the command line gives them.
+    EXPECT_TRUE(config_->override_server("[::1]:5000"));
+    EXPECT_TRUE(config_->override_web_host("w.test"));
+    EXPECT_FALSE(config_->override_game_host("g/evil"));
+    config_->override_tls_ca_file("/tmp/ca.pem");
     EXPECT_EQ(config_->get_server_host(), "::1");
     EXPECT_EQ(config_->get_server_port(), 5000);
     EXPECT_EQ(config_->get_web_host(), "w.test");
