@@ -26,7 +26,7 @@ bool make_one_directory(const std::string& path) {
 int xirr_recursive_mkdir(const char* path, int mode, std::string* error_text) {
     (void)mode;
     if (!path) {
-        log_channel("Error in xirr_recursive_mkdir(), NULL path.", LOG_CAT_1);
+        log_channel("Error in xirr_recursive_mkdir(), NULL path.", LOG_CONSTRUCTION);
         return 0;
     }
     std::string result;
@@ -76,7 +76,8 @@ int xirr_recursive_mkdir(const char* path, int mode, std::string* error_text) {
 
 int xirr_create_and_check_writeable_directory(const char* path, int mode, std::string* error_text) {
     if (!path) {
-        log_channel("Error in xirr_create_and_check_writeable_directory(), NULL path.", LOG_CAT_1);
+        log_channel("Error in xirr_create_and_check_writeable_directory(), NULL path.",
+                    LOG_CONSTRUCTION);
         return 0;
     }
     std::string dir = path;
@@ -98,38 +99,33 @@ int xirr_create_and_check_writeable_directory(const char* path, int mode, std::s
 int xirr_client_set_up_config_directory(const char* base_name) {
     if (!base_name) return 0;
     if (have_config_directory) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_client_set_up_config_directory(), attempt to change config "
-                            "directory path after initial configuration.\n");
-        if (xirr_debug_level >= 3)
-            xirr_client_log("Old path '%s', new base name '%s'\n", config_directory.c_str(), base_name);
+        XIRR_LOG(1, "Error in xirr_client_set_up_config_directory(), attempt to change config "
+                    "directory path after initial configuration.\n");
+        XIRR_LOG(3, "Old path '%s', new base name '%s'\n", config_directory.c_str(), base_name);
     }
     std::string appdata = xirr_application_data_folder();
     if (appdata.empty()) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_client_set_up_config_directory(), no %%APPDATA%% environment "
-                            "variable, cannot continue.\n");
+        XIRR_LOG(1, "Error in xirr_client_set_up_config_directory(), no %%APPDATA%% environment "
+                    "variable, cannot continue.\n");
         return 0;
     }
     std::string path = appdata + "/" + base_name;
     std::string error_text;
     int ok = xirr_create_and_check_writeable_directory(path.c_str(), 0700, &error_text);
-    if (xirr_debug_level >= 3)
-        xirr_client_log("Checking config directory: %s%s\n", path.c_str(), ok ? "" : " [FAIL]");
+    XIRR_LOG(3, "Checking config directory: %s%s\n", path.c_str(), ok ? "" : " [FAIL]");
     if (!ok) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_client_set_up_config_directory(), unable to create '%s' "
-                            "directory in %%APPDATA%%?\n",
-                            base_name);
+        XIRR_LOG(2,
+                 "Warning in xirr_client_set_up_config_directory(), unable to create '%s' "
+                 "directory in %%APPDATA%%?\n",
+                 base_name);
         config_directory.clear();
         have_config_directory = false;
     } else {
         config_directory = path;
         have_config_directory = true;
     }
-    if (xirr_debug_level >= 3)
-        xirr_client_log("xirr_client_set_up_config_directory() - got final config directory '%s'\n",
-                        config_directory.c_str());
+    XIRR_LOG(3, "xirr_client_set_up_config_directory() - got final config directory '%s'\n",
+             config_directory.c_str());
     return 1;
 }
 

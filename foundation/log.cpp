@@ -78,7 +78,8 @@ void xirr_client_log(const char* format, ...) {
 void xirr_client_set_autoopen_debug_logfile_name(const char* name) {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_set_autoopen_debug_logfile_name(), logfile already open.\n");
+        XIRR_LOG(1,
+                 "Error in xirr_client_set_autoopen_debug_logfile_name(), logfile already open.\n");
         return;
     }
     forget_names(s);
@@ -91,7 +92,7 @@ void xirr_client_set_autoopen_debug_logfile_name(const char* name) {
 void xirr_client_set_debug_logfile_name(const char* name) {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_set_debug_logfile_name(), logfile already open.\n");
+        XIRR_LOG(1, "Error in xirr_client_set_debug_logfile_name(), logfile already open.\n");
         return;
     }
     forget_names(s);
@@ -104,7 +105,7 @@ void xirr_client_set_debug_logfile_name(const char* name) {
 void xirr_client_try_open_debug_logfile() {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_try_open_debug_logfile(), logfile already open.\n");
+        XIRR_LOG(1, "Error in xirr_client_try_open_debug_logfile(), logfile already open.\n");
         return;
     }
     // A name the player gave is opened as given; only the fallback folders,
@@ -119,7 +120,7 @@ void xirr_client_try_open_debug_logfile() {
 void xirr_client_debug_logfile_close() {
     log_state& s = state();
     if (!s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_debug_logfile_close(), no logfile open.\n");
+        XIRR_LOG(1, "Error in xirr_client_debug_logfile_close(), no logfile open.\n");
         return;
     }
     std::fclose(s.file);
@@ -143,5 +144,5 @@ void log_channel(const char* message, int category) {
     log_state& s = state();
     if (s.channel_switch != 1 || (category & ~s.channel_mask) == 0) return;
     int needed = (category & LOG_VERBOSE) ? 3 : 1;
-    if (xirr_debug_level >= needed) xirr_client_log("%s\n", message ? message : "(null)");
+    XIRR_LOG(needed, "%s\n", message ? message : "(null)");
 }
