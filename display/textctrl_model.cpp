@@ -74,10 +74,6 @@ void free_chain(xirr_textctrl_chunk* chunk) {
     }
 }
 
-uint32_t pack(const xirr_color& c) {
-    return (uint32_t(c.r & 0xFF) << 16) | (uint32_t(c.g & 0xFF) << 8) | uint32_t(c.b & 0xFF);
-}
-
 const xirr_color selection_background(64, 64, 64);
 
 } // namespace
@@ -289,7 +285,7 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     master->text = out;
     master->length = int(n);
     master->width = text_width(out, int(n));
-    master->color = pack(foreground_);
+    master->color = foreground_.packed();
     if (master_tail_)
         master_tail_->next = master;
     else

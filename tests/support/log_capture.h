@@ -17,6 +17,8 @@ class log_capture {
     std::string take();
     // Everything logged since construction or the last take(); the log stays open.
     std::string text() const;
+    // Whether `line` (with its line feed, if it has one) was logged.
+    bool saw(const std::string& line) const { return text().find(line) != std::string::npos; }
 
   private:
     std::string path() const { return dir_ / "log.txt"; }

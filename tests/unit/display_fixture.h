@@ -1,48 +1,20 @@
 #pragma once
-// Shared pieces of the display tests: a fixed-pitch width table, a log
-// recorder, and the model's content written as "[rrggbb]text" runs.
+// Shared pieces of the display tests: a fixed-pitch width table and the
+// model's content written as "[rrggbb]text" runs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "display/display_log.h"
 #include "display/textctrl_model.h"
 #include "foundation/log.h"
+#include "tests/support/log_capture.h"
 
 namespace display_test {
 
 constexpr int char_width = 7;
 constexpr int line_height = 10;
-
-inline std::vector<std::string>& logged() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline void record_log(const char* line) {
-    logged().push_back(line);
-}
-
-// Installs the recorder at level 3 for the life of the object.
-struct log_capture {
-    int old_level;
-    log_capture() : old_level(xirr_debug_level) {
-        xirr_debug_level = 3;
-        logged().clear();
-        xirr_display_log_hook = record_log;
-    }
-    ~log_capture() {
-        xirr_display_log_hook = nullptr;
-        xirr_debug_level = old_level;
-    }
-    bool saw(const std::string& line) const {
-        for (const std::string& l : logged())
-            if (l == line) return true;
-        return false;
-    }
-};
 
 // Printable characters are char_width wide, everything else 0.
 inline void fixed_pitch(xirr_textctrl_model& m, int visible_lines = 20, int columns = 100) {
