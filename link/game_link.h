@@ -5,14 +5,19 @@
 // main window drives it and shows what it reports.
 #include <string>
 
+#include "foundation/version.h"
 #include "link/socket.h"
 #include "link/stream_decoder.h"
+
+constexpr int xirr_game_link_connect_limit_ms = 5000;
 
 // Where and as whom to connect.
 struct xirr_link_settings {
     std::string host;
     int port = 3102;
     std::string tls_ca_file;  // empty: system roots only
+    // Bound of the TCP connect and, again, of the TLS handshake.
+    int connect_limit_ms = xirr_game_link_connect_limit_ms;
     std::string identifier;   // at most 33 characters are sent
 };
 
@@ -20,8 +25,8 @@ class xirr_game_link {
 public:
     static constexpr int outgoing_size = 10000;
     static constexpr int read_size = 10000;
-    static constexpr int connect_limit_ms = 5000;
-    static constexpr const char* client_version = "1.095-w32-rc4";
+    static constexpr int connect_limit_ms = xirr_game_link_connect_limit_ms;
+    static constexpr const char* client_version = ::client_version;
 
     static constexpr const char* lookup_failed_message = "Unable to look up address for game server.";
     static constexpr const char* connect_failed_message = "Unable to connect to server.";
