@@ -59,7 +59,7 @@ long long steady_clock_ms(void*) {
 // ---------------------------------------------------------------- registry store
 
 void VxConfig::load_system_registry_config(xirr_key_store& store) {
-    if (xirr_debug_level >= 3) xirr_client_log("load_system_registry_config()\n");
+    XIRR_LOG(3, "load_system_registry_config()\n");
     std::string text;
     if (store.read("uuid", &text) && !text.empty()) {
         if (text.size() > 32) text.resize(32);

@@ -45,8 +45,7 @@ bool decode_one(const char* name, wxBitmap* out) {
 void apply_run_overrides(const xirr_command_line& c) {
     VxConfig& config = VxConfig::instance();
     auto refused = [](const char* option, const std::string& value) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Warning - command line %s '%s' is not a valid value, ignored.\n",
+        XIRR_LOG(1, "Warning - command line %s '%s' is not a valid value, ignored.\n",
                             option, value.c_str());
     };
     if (!c.server.empty() && !config.override_server(c.server.c_str())) refused("--server", c.server);
@@ -58,7 +57,7 @@ void apply_run_overrides(const xirr_command_line& c) {
 }
 
 [[noreturn]] void boot_failed(const char* message) {
-    if (xirr_debug_level >= 1) xirr_client_log("%s", message);
+    XIRR_LOG(1, "%s", message);
     std::exit(1);
 }
 
@@ -79,8 +78,7 @@ int decode_builtin_images() {
 
 bool xirr_app::OnInit() {
     xirr_client_set_autoopen_debug_logfile_name("mirethorn_vexor.txt");
-    if (xirr_debug_level >= 2)
-        xirr_client_log("--------------------------- BOOT START --------------------------\n");
+    XIRR_LOG(2, "--------------------------- BOOT START --------------------------\n");
 
     // A peer that closes must never kill the client through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -123,21 +121,18 @@ bool xirr_app::OnInit() {
     int width = area.GetWidth();
     int height = area.GetHeight();
     if (width < 1) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in OnInit(), got bogus screen/display xsize of %d.  Setting to 640.\n",
+        XIRR_LOG(1, "Error in OnInit(), got bogus screen/display xsize of %d.  Setting to 640.\n",
                             width);
         width = 640;
     }
     if (height < 1) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in OnInit(), got bogus screen/display ysize of %d.  Setting to 480.\n",
+        XIRR_LOG(1, "Error in OnInit(), got bogus screen/display ysize of %d.  Setting to 480.\n",
                             height);
         height = 480;
     }
     xirr_state().display_width = width;
     xirr_state().display_height = height;
-    if (xirr_debug_level >= 2)
-        xirr_client_log("OnInit(), got screen/display size of %d, %d.\n", width, height);
+    XIRR_LOG(2, "OnInit(), got screen/display size of %d, %d.\n", width, height);
 
     frame->delayed_initialization();
 
@@ -153,7 +148,6 @@ bool xirr_app::OnInit() {
 }
 
 int xirr_app::OnExit() {
-    if (xirr_debug_level >= 2)
-        xirr_client_log("--------------------------- PROGRAM EXIT --------------------------\n");
+    XIRR_LOG(2, "--------------------------- PROGRAM EXIT --------------------------\n");
     return 0;
 }

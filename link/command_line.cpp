@@ -13,7 +13,7 @@ std::string trim(const std::string& s) {
 }
 
 void log2(const char* format, const std::string& value) {
-    if (xirr_debug_level >= 2) xirr_client_log(format, value.c_str());
+    XIRR_LOG(2, format, value.c_str());
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ void xirr_game_link::append_outgoing_string(const char* text) {
     int length = (int)std::strlen(text);
     int free_space = outgoing_size - outgoing_count_;
     if (length >= free_space) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log(
+        XIRR_LOG(2, 
                 "Error in append_outgoing_string() - not enough space in outgoing buffer?\n");
         length = free_space;
     }
@@ -50,8 +49,7 @@ const char* xirr_game_link::connect(const xirr_link_settings& settings) {
     sockaddr_in address;
     if (!xirr_tcp_socket::lookup_address(settings.host.c_str(), &address))
         return lookup_failed_message;
-    if (xirr_debug_level >= 2)
-        xirr_client_log("xirr_mw::socket_connect() - dns lookup ok, address '%s', port %d.\n",
+    XIRR_LOG(2, "xirr_mw::socket_connect() - dns lookup ok, address '%s', port %d.\n",
                         settings.host.c_str(), settings.port);
     xirr_ssl_trust_ca_file(settings.tls_ca_file.c_str());
     connection_.set_tls_host(settings.host.c_str());
@@ -60,7 +58,7 @@ const char* xirr_game_link::connect(const xirr_link_settings& settings) {
         connection_.close();
         return connect_failed_message;
     }
-    if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::socket_connect() - socket connect ok.\n");
+    XIRR_LOG(2, "xirr_mw::socket_connect() - socket connect ok.\n");
     reset_stream();
     std::string line = "_Vexor " + settings.identifier.substr(0, 33) + " " + client_version;
     send_line(line.c_str());
@@ -74,8 +72,7 @@ const char* xirr_game_link::service(xirr_stream_sink& sink) {
         return nullptr;
     }
     if (!(state & xirr_tcp_socket::STATE_CONNECTED)) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("xirr_mw::socket_handler() - abnormal connection failure?\n");
+        XIRR_LOG(1, "xirr_mw::socket_handler() - abnormal connection failure?\n");
         was_connected_ = 0;
         return lost_message;
     }

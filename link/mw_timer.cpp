@@ -29,7 +29,7 @@ xirr_process_state& xirr_state() {
 void xirr_mw::OnTimer(wxTimerEvent&) {
     xirr_process_state& state = xirr_state();
     if (!state.constructor_finished) {
-        if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::OnTimer() - constructor not finished?\n");
+        XIRR_LOG(2, "xirr_mw::OnTimer() - constructor not finished?\n");
         return;
     }
     if (xirr_termination_requested() && exit_countdown_ == 0) system_shutdown_handler();
@@ -76,12 +76,12 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     if (exit_countdown_ > 0) {
         --exit_countdown_;
         if (exit_countdown_ == 0) {
-            if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::shutdown - exit forced.\n");
+            XIRR_LOG(2, "xirr_mw::shutdown - exit forced.\n");
             _exit(0);
         }
     }
     if (exit_countdown_ == 1) {
-        if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::shutdown - requested exit\n");
+        XIRR_LOG(2, "xirr_mw::shutdown - requested exit\n");
         run_orderly_exit();
     }
 }
@@ -95,7 +95,7 @@ void xirr_mw::OnPingTimer(wxTimerEvent&) {
 void xirr_mw::OnSaveTimer(wxTimerEvent&) { save_state(); }
 
 void xirr_mw::system_shutdown_handler() {
-    if (xirr_debug_level >= 2) xirr_client_log("xirr_mw system_shutdown_handler.\n");
+    XIRR_LOG(2, "xirr_mw system_shutdown_handler.\n");
     exit_countdown_ = 10;
 }
 
@@ -103,7 +103,7 @@ void xirr_mw::open_url(const char* url) {
     xirr_process_state& state = xirr_state();
     std::strncpy(state.pending_url, url ? url : "", sizeof state.pending_url - 1);
     state.pending_url[sizeof state.pending_url - 1] = 0;
-    if (xirr_debug_level >= 2) xirr_client_log("open_url() - '%s'.\n", state.pending_url);
+    XIRR_LOG(2, "open_url() - '%s'.\n", state.pending_url);
     state.pending_url_flag = 1;
 }
 

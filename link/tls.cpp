@@ -75,14 +75,12 @@ SSL_CTX* xirr_ssl_context() {
 int xirr_ssl_trust_ca_file(const char* path) {
     if (!path || !*path) return 1;
     if (!context) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_ssl_trust_ca_file(), TLS not started.\n");
+        XIRR_LOG(1, "Error in xirr_ssl_trust_ca_file(), TLS not started.\n");
         return 0;
     }
     if (trusted_files().count(path)) return 1;
     if (SSL_CTX_load_verify_locations(context, path, nullptr) != 1) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_ssl_trust_ca_file(), unable to load CA file '%s'.\n",
+        XIRR_LOG(1, "Error in xirr_ssl_trust_ca_file(), unable to load CA file '%s'.\n",
                             path);
         xirr_ssl_log_errors(0);
         return 0;
