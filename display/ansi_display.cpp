@@ -18,11 +18,7 @@ void* status_refresher_data = nullptr;
 xirr_ansi_scrollbar::xirr_ansi_scrollbar(wxWindow* parent)
     : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL) {}
 
-wxBEGIN_EVENT_TABLE(xirr_ansi_display, xirr_embedded_window)
-    EVT_SCROLL(xirr_ansi_display::on_scroll) EVT_SET_FOCUS(xirr_ansi_display::on_focus)
-        EVT_MOUSEWHEEL(xirr_ansi_display::on_mouse) wxEND_EVENT_TABLE()
-
-            void xirr_ansi_display::set_status_refresher(void (*refresher)(void*), void* data) {
+void xirr_ansi_display::set_status_refresher(void (*refresher)(void*), void* data) {
     status_refresher = refresher;
     status_refresher_data = data;
 }
@@ -43,6 +39,14 @@ xirr_ansi_display::xirr_ansi_display(wxWindow* parent, const wxString& name)
     text_being_built_ = nullptr;
     text_->set_owner(this);
     layout_children();
+    // The scroll bar's events reach its parent here.
+    for (const wxEventTypeTag<wxScrollEvent>& type :
+         {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+          wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+          wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+        Bind(type, &xirr_ansi_display::on_scroll, this);
+    Bind(wxEVT_SET_FOCUS, &xirr_ansi_display::on_focus, this);
+    Bind(wxEVT_MOUSEWHEEL, &xirr_ansi_display::on_mouse, this);
 }
 
 xirr_ansi_display::~xirr_ansi_display() {

@@ -63,7 +63,6 @@ class xirr_ansi_display : public xirr_embedded_window, public xirr_ansi_display_
     int bordered_ = 1;
     int drawn_flash_step_ = -1;
 
-    wxDECLARE_EVENT_TABLE();
 };
 
 // The "Save Logfile" dialog and writer for a display (the main display).

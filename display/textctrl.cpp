@@ -19,11 +19,7 @@ void* focus_handler_data = nullptr;
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(xirr_textctrl, xirr_embedded_window) EVT_MOUSE_EVENTS(xirr_textctrl::on_mouse)
-    EVT_MOUSE_CAPTURE_LOST(xirr_textctrl::on_capture_lost) EVT_SET_FOCUS(xirr_textctrl::on_focus)
-        wxEND_EVENT_TABLE()
-
-            void xirr_textctrl::set_url_opener(void (*opener)(const char*, void*), void* data) {
+void xirr_textctrl::set_url_opener(void (*opener)(const char*, void*), void* data) {
     url_opener = opener;
     url_opener_data = data;
 }
@@ -41,6 +37,15 @@ xirr_textctrl::xirr_textctrl(wxWindow* parent, const wxString& name)
     : xirr_embedded_window(parent, wxID_ANY, name, wxSize(20, 20), wxBORDER_NONE) {
     model_.set_refresh_callback(
         [](void* self) { static_cast<xirr_textctrl*>(self)->Refresh(false); }, this);
+    for (const wxEventTypeTag<wxMouseEvent>& type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+          wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK,
+          wxEVT_AUX1_DOWN, wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP,
+          wxEVT_AUX2_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
+          wxEVT_MOUSEWHEEL, wxEVT_MAGNIFY})
+        Bind(type, &xirr_textctrl::on_mouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &xirr_textctrl::on_capture_lost, this);
+    Bind(wxEVT_SET_FOCUS, &xirr_textctrl::on_focus, this);
 }
 
 xirr_textctrl::~xirr_textctrl() {

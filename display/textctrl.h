@@ -79,5 +79,4 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     std::unique_ptr<xirr_font> font_;
     xirr_ansi_display* owner_ = nullptr;
 
-    wxDECLARE_EVENT_TABLE();
 };

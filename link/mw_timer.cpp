@@ -14,13 +14,6 @@
 #include <cstring>
 #include <unistd.h>
 
-wxBEGIN_EVENT_TABLE(xirr_mw, xirr_frame)
-    EVT_TIMER(xirr_mw::main_timer_id, xirr_mw::OnTimer)
-    EVT_TIMER(xirr_mw::ping_timer_id, xirr_mw::OnPingTimer)
-    EVT_TIMER(xirr_mw::save_timer_id, xirr_mw::OnSaveTimer)
-    EVT_CLOSE(xirr_mw::OnClose)
-wxEND_EVENT_TABLE()
-
 xirr_process_state& xirr_state() {
     static xirr_process_state state;
     return state;

@@ -342,7 +342,6 @@ class xirr_mw : public xirr_frame,
     // Main display widget (window/mw_display.cpp)
     xirr_main_window* main_display_ = nullptr;
 
-    wxDECLARE_EVENT_TABLE();
 };
 
 // The process-wide state of start-up and the tick.

@@ -47,6 +47,10 @@ xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& s
     Bind(wxEVT_LEFT_DOWN, &xirr_mw::OnLeftDown, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_MENU, &xirr_mw::OnMenu, this);
+    Bind(wxEVT_TIMER, &xirr_mw::OnTimer, this, main_timer_id);
+    Bind(wxEVT_TIMER, &xirr_mw::OnPingTimer, this, ping_timer_id);
+    Bind(wxEVT_TIMER, &xirr_mw::OnSaveTimer, this, save_timer_id);
+    Bind(wxEVT_CLOSE_WINDOW, &xirr_mw::OnClose, this);
 }
 
 xirr_mw::~xirr_mw() {
