@@ -44,11 +44,11 @@ void xirr_game_link::close() {
     reset_stream();
 }
 
-const char* xirr_game_link::connect(const xirr_link_settings& settings) {
+link_result xirr_game_link::connect(const xirr_link_settings& settings) {
     if (!connection_.ssl_enabled()) connection_.enable_ssl();
     sockaddr_in address;
     if (!xirr_tcp_socket::lookup_address(settings.host.c_str(), &address))
-        return lookup_failed_message;
+        return link_result::lookup_failed;
     XIRR_LOG(2, "xirr_mw::socket_connect() - dns lookup ok, address '%s', port %d.\n",
                         settings.host.c_str(), settings.port);
     xirr_ssl_trust_ca_file(settings.tls_ca_file.c_str());
@@ -56,25 +56,25 @@ const char* xirr_game_link::connect(const xirr_link_settings& settings) {
     connection_.set_handshake_limit_ms(settings.connect_limit_ms);
     if (connection_.connect(address, settings.port, settings.connect_limit_ms) < 0) {
         connection_.close();
-        return connect_failed_message;
+        return link_result::connect_failed;
     }
     XIRR_LOG(2, "xirr_mw::socket_connect() - socket connect ok.\n");
     reset_stream();
     std::string line = "_Vexor " + settings.identifier.substr(0, 33) + " " + client_version;
     send_line(line.c_str());
-    return nullptr;
+    return link_result::ok;
 }
 
-const char* xirr_game_link::service(xirr_stream_sink& sink) {
+link_result xirr_game_link::service(xirr_stream_sink& sink) {
     int state = connection_.get_state();
     if (!was_connected_) {
         if (state & xirr_tcp_socket::STATE_CONNECTED) was_connected_ = 1;
-        return nullptr;
+        return link_result::ok;
     }
     if (!(state & xirr_tcp_socket::STATE_CONNECTED)) {
         XIRR_LOG(1, "xirr_mw::socket_handler() - abnormal connection failure?\n");
         was_connected_ = 0;
-        return lost_message;
+        return link_result::lost;
     }
     char buffer[read_size];
     const auto started = std::chrono::steady_clock::now();
@@ -85,11 +85,11 @@ const char* xirr_game_link::service(xirr_stream_sink& sink) {
         if (n == 0) break;
         if (n < 0) {
             was_connected_ = 0;
-            return connection_.read_error() == 0 ? closed_message : lost_message;
+            return connection_.read_error() == 0 ? link_result::closed : link_result::lost;
         }
         process_socket_data(buffer, n, sink);
         // Something the piece set off may have ended the connection already.
-        if (!was_connected_) return nullptr;
+        if (!was_connected_) return link_result::ok;
         taken += n;
         if (taken >= budget_.bytes || std::chrono::steady_clock::now() - started >= budget_.time) {
             budget_spent_ = true;
@@ -100,9 +100,20 @@ const char* xirr_game_link::service(xirr_stream_sink& sink) {
         int n = connection_.nonblocking_write(outgoing_, outgoing_count_);
         if (n < 0) {
             was_connected_ = 0;
-            return lost_message;
+            return link_result::lost;
         }
         outgoing_written(n);
+    }
+    return link_result::ok;
+}
+
+const char* xirr_game_link::message(link_result result) {
+    switch (result) {
+    case link_result::lookup_failed: return lookup_failed_message;
+    case link_result::connect_failed: return connect_failed_message;
+    case link_result::lost: return lost_message;
+    case link_result::closed: return closed_message;
+    case link_result::ok: break;
     }
     return nullptr;
 }

@@ -31,6 +31,9 @@ struct xirr_read_budget {
     std::chrono::milliseconds time{15};
 };
 
+// How a connect or a tick ended: all well, or why the connection is gone.
+enum class link_result { ok, lookup_failed, connect_failed, lost, closed };
+
 class xirr_game_link {
   public:
     static constexpr int outgoing_size = 10000;
@@ -43,6 +46,8 @@ class xirr_game_link {
     static constexpr const char* connect_failed_message = "Unable to connect to server.";
     static constexpr const char* lost_message = "Connection to server lost.";
     static constexpr const char* closed_message = "Connection closed by server.";
+    // The text shown for a result; nullptr for ok.
+    static const char* message(link_result result);
 
     // Appends what fits of the text (without its NUL); logs when some is dropped.
     void append_outgoing_string(const char* text);
@@ -58,13 +63,13 @@ class xirr_game_link {
 
     // Look-up, connect (5 s) with verified TLS, then the identification line
     // as the first outgoing bytes. nullptr on success, else the message to show.
-    const char* connect(const xirr_link_settings& settings);
+    link_result connect(const xirr_link_settings& settings);
 
     // One tick: notes a fresh connection; then reads until nothing is left or
     // the read budget is spent, decoding each piece into the sink, and writes
     // the outgoing buffer once.
     // nullptr while all is well, else the message for the end of the connection.
-    const char* service(xirr_stream_sink& sink);
+    link_result service(xirr_stream_sink& sink);
 
     // Decodes one received piece.
     void process_socket_data(const char* bytes, int length, xirr_stream_sink& sink) {

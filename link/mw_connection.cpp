@@ -32,9 +32,9 @@ void xirr_mw::socket_connect(int port) {
     begin_client_message();
     display_main_text("\n");
     display_main_text("Connecting to server...\n");
-    const char* failure = game_link_.connect(settings);
-    if (failure) {
-        connection_closed(failure);
+    link_result connected = game_link_.connect(settings);
+    if (connected != link_result::ok) {
+        connection_closed(xirr_game_link::message(connected));
         refresh_main_display();
         return;
     }
@@ -47,8 +47,8 @@ void xirr_mw::socket_handler() {
         socket_connect(0);
         first_connect_done_ = 1;
     }
-    const char* ended = game_link_.service(session_);
-    if (ended) connection_closed(ended);
+    link_result ended = game_link_.service(session_);
+    if (ended != link_result::ok) connection_closed(xirr_game_link::message(ended));
 }
 
 void xirr_mw::process_socket_data(const char* bytes, int length) {

@@ -52,13 +52,14 @@ class LinkConnection : public ::testing::Test {
     }
 
     // Ticks (without the 20 ms pause) until the link reports an end.
-    static const char* run_until_end(xirr_game_link& link, xirr_stream_sink& sink, int ms) {
+    static link_result run_until_end(xirr_game_link& link, xirr_stream_sink& sink, int ms) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (const char* ended = link.service(sink)) return ended;
+            link_result ended = link.service(sink);
+            if (ended != link_result::ok) return ended;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return nullptr;
+        return link_result::ok;
     }
 };
 
@@ -111,29 +112,29 @@ TEST_F(LinkConnection, IdentificationFirstThenDialogueAndOrderlyClose) {
     xirr_link_settings s = settings(server);
     s.identifier = identifier;
     xirr_game_link link;
-    ASSERT_EQ(link.connect(s), nullptr);
+    ASSERT_EQ(link.connect(s), link_result::ok);
     EXPECT_TRUE(link.is_connected());
     ASSERT_EQ(std::string(link.outgoing(), link.outgoing_count()), identification + "\n");
 
     collecting_sink sink;
     // The first tick only notes the connection; the second writes.
-    EXPECT_EQ(link.service(sink), nullptr);
+    EXPECT_EQ(link.service(sink), link_result::ok);
     EXPECT_EQ(link.outgoing_count(), (int)identification.size() + 1);
-    EXPECT_EQ(link.service(sink), nullptr);
+    EXPECT_EQ(link.service(sink), link_result::ok);
     EXPECT_EQ(link.outgoing_count(), 0);
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (sink.echo_off_count == 0 && std::chrono::steady_clock::now() < deadline) {
-        ASSERT_EQ(link.service(sink), nullptr);
+        ASSERT_EQ(link.service(sink), link_result::ok);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     link.send_line("secret");
     while (sink.echo_on_count == 0 && std::chrono::steady_clock::now() < deadline) {
-        ASSERT_EQ(link.service(sink), nullptr);
+        ASSERT_EQ(link.service(sink), link_result::ok);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     link.send_line("look");
-    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::closed_message);
+    EXPECT_EQ(run_until_end(link, sink, 10000), link_result::closed);
     EXPECT_FALSE(link.is_connected());
     // DONT ECHO puts out its line break before the password mode starts.
     EXPECT_EQ(sink.text, "Welcome\nPassword: \nHello;there\n");
@@ -145,7 +146,7 @@ TEST_F(LinkConnection, UnknownHostIsALookupFailure) {
     xirr_game_link link;
     xirr_link_settings s;
     s.host = "no-such-host.invalid";
-    EXPECT_STREQ(link.connect(s), xirr_game_link::lookup_failed_message);
+    EXPECT_EQ(link.connect(s), link_result::lookup_failed);
     EXPECT_FALSE(link.is_connected());
 }
 
@@ -153,20 +154,20 @@ TEST_F(LinkConnection, ScriptSkipsIgnoredLines) {
     scripted_server server(
         "timeout 10000\nignore vxping\nexpect-prefix _Vexor \nexpect look\nclose\n");
     xirr_game_link link;
-    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    ASSERT_EQ(link.connect(settings(server)), link_result::ok);
     link.send_line("vxping");
     link.send_line("look");
     collecting_sink sink;
-    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::closed_message);
+    EXPECT_EQ(run_until_end(link, sink, 10000), link_result::closed);
     EXPECT_EQ(server.finish(5000), 0) << server.log();
 }
 
 TEST_F(LinkConnection, ResetIsLostNotClosed) {
     scripted_server server("timeout 10000\nexpect-prefix _Vexor DFLT\nsend bye\\n\nreset\n");
     xirr_game_link link;
-    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    ASSERT_EQ(link.connect(settings(server)), link_result::ok);
     collecting_sink sink;
-    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::lost_message);
+    EXPECT_EQ(run_until_end(link, sink, 10000), link_result::lost);
     EXPECT_EQ(server.finish(5000), 0) << server.log();
 }
 
@@ -195,7 +196,7 @@ TEST_F(LinkConnection, UntrustedOrMisnamedCertificateIsRefused) {
         scripted_server server("timeout 10000\nexpect-prefix _Vexor \n", r.server_options);
         xirr_game_link link;
         log_capture log;
-        const char* result = link.connect(settings(server, r.host));
+        link_result result = link.connect(settings(server, r.host));
         const bool accepted = r.verify_error == X509_V_OK;
         if (!accepted) {
             // Why the certificate was refused is in the debug log.
@@ -203,14 +204,14 @@ TEST_F(LinkConnection, UntrustedOrMisnamedCertificateIsRefused) {
                       std::string::npos);
         }
         if (accepted) {
-            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(result, link_result::ok);
             collecting_sink sink;
             link.service(sink);
             link.service(sink);
             EXPECT_EQ(server.finish(10000), 0) << server.log();
             link.close();
         } else {
-            EXPECT_STREQ(result, xirr_game_link::connect_failed_message);
+            EXPECT_EQ(result, link_result::connect_failed);
             EXPECT_FALSE(link.is_connected());
             EXPECT_EQ(link.outgoing_count(), 0); // nothing was ever meant for that peer
             EXPECT_NE(server.finish(10000), 0);
@@ -231,12 +232,12 @@ TEST_F(LinkConnection, BackedUpWritesKeepTheirOrder) {
     script += "close\n";
     scripted_server server(script, {"--rcvbuf", "4096"});
     xirr_game_link link;
-    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    ASSERT_EQ(link.connect(settings(server)), link_result::ok);
     collecting_sink sink;
     int next = 0, backed_up_ticks = 0;
-    const char* ended = nullptr;
+    link_result ended = link_result::ok;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
+    while (ended == link_result::ok && std::chrono::steady_clock::now() < deadline) {
         while (next < lines) {
             std::string text = line_text(next);
             if (link.outgoing_count() + (int)text.size() + 1 > xirr_game_link::outgoing_size) break;
@@ -247,7 +248,7 @@ TEST_F(LinkConnection, BackedUpWritesKeepTheirOrder) {
         if (link.outgoing_count() > 0 && link.was_connected()) ++backed_up_ticks;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    EXPECT_STREQ(ended, xirr_game_link::closed_message);
+    EXPECT_EQ(ended, link_result::closed);
     EXPECT_EQ(next, lines);
     EXPECT_GT(backed_up_ticks, 0);
     EXPECT_EQ(server.finish(10000), 0) << server.log().substr(0, 2000);
@@ -264,12 +265,12 @@ TEST_F(LinkConnection, DemoModeSpeaksTheClientsWireFormat) {
     scripted_server server("");
     xirr_game_link link;
     xirr_link_settings s = settings(server);
-    ASSERT_EQ(link.connect(s), nullptr);
+    ASSERT_EQ(link.connect(s), link_result::ok);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto tick_until = [&](auto done) {
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            const char* ended = link.service(sink);
-            ASSERT_EQ(ended, nullptr) << ended << " (read_error " << link.connection().read_error()
+            link_result ended = link.service(sink);
+            ASSERT_EQ(ended, link_result::ok) << xirr_game_link::message(ended) << " (read_error " << link.connection().read_error()
                                       << ", error " << link.connection().error() << ")\n"
                                       << server.log() << "server status " << server.finish(100);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -298,7 +299,7 @@ TEST_F(LinkConnection, DemoModeSpeaksTheClientsWireFormat) {
     EXPECT_TRUE(sink.warnings.empty()) << sink.warnings.front();
     EXPECT_EQ(sink.text.find("secret"), std::string::npos);
     link.send_line("quit");
-    EXPECT_STREQ(run_until_end(link, sink, 10000), xirr_game_link::closed_message);
+    EXPECT_EQ(run_until_end(link, sink, 10000), link_result::closed);
 }
 
 // A loopback port whose accept queue is full: connects to it are never answered.
@@ -329,7 +330,7 @@ TEST_F(LinkConnection, SilentPeersGiveUpAtTheConnectBound) {
         s.port = port;
         // A short bound: the outcome is the timeout code, whatever the bound.
         s.connect_limit_ms = 200;
-        EXPECT_STREQ(link.connect(s), xirr_game_link::connect_failed_message);
+        EXPECT_EQ(link.connect(s), link_result::connect_failed);
         EXPECT_EQ(link.connection().error(), -41);
     }
 }
@@ -348,15 +349,15 @@ TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
                            "send done\\n\n"
                            "expect bye\n");
     xirr_game_link link;
-    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    ASSERT_EQ(link.connect(settings(server)), link_result::ok);
     xirr_read_budget budget;
     budget.bytes = 100000;
     budget.time = std::chrono::minutes(1);
     link.set_read_budget(budget);
 
     collecting_sink sink;
-    ASSERT_EQ(link.service(sink), nullptr);  // notes the connection
-    ASSERT_EQ(link.service(sink), nullptr);  // sends the identification
+    ASSERT_EQ(link.service(sink), link_result::ok);  // notes the connection
+    ASSERT_EQ(link.service(sink), link_result::ok);  // sends the identification
     // The whole burst waits on the socket before the next tick reads.
     auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (server.log().find("> repeat of") == std::string::npos &&
@@ -368,7 +369,7 @@ TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (sink.text.size() < total && std::chrono::steady_clock::now() < deadline) {
         size_t before = sink.text.size();
-        ASSERT_EQ(link.service(sink), nullptr);
+        ASSERT_EQ(link.service(sink), link_result::ok);
         largest_tick = std::max(largest_tick, sink.text.size() - before);
         spent += link.budget_spent() ? 1 : 0;
     }
