@@ -1,5 +1,6 @@
 #include "input/line_edit.h"
 
+#include "config/char_settings.h"
 #include "config/vx_config.h"
 #include "foundation/clipboard.h"
 
@@ -243,10 +244,12 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
         host_->change_text_font_size(-1);
         return;
     case kind::channel_taller:
-        config.set_channel_window_height(std::min(80, config.get_channel_window_height() + 5));
+        config.set_channel_window_height(std::min(char_setting_limits::channel_window_height.high,
+                                                  config.get_channel_window_height() + 5));
         return;
     case kind::channel_shorter:
-        config.set_channel_window_height(std::max(10, config.get_channel_window_height() - 5));
+        config.set_channel_window_height(std::max(char_setting_limits::channel_window_height.low,
+                                                  config.get_channel_window_height() - 5));
         return;
     case kind::toggle_popup:
         host_->toggle_popup_button(action.number);
@@ -327,7 +330,8 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
         host_->change_automap_size(1);
         return;
     case kind::input_shorter:
-        config.set_input_height(std::max(24, config.get_input_height() - 12));
+        config.set_input_height(
+            std::max(char_setting_limits::input_height.low, config.get_input_height() - 12));
         host_->input_height_changed();
         return;
     case kind::input_taller:
