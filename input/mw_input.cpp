@@ -52,6 +52,7 @@ void xirr_mw::tag_dirs(const char* data) {
     if (dirs.enable == dirs_payload::bad && xirr_debug_level >= 2)
         xirr_client_log("Warning in xirr_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
     if (dirs.has_mask && direction_buttons_) direction_buttons_->set_exits(dirs.mask);
+    if (dirs.has_mask) automap_exits(dirs.mask);
 }
 
 void xirr_mw::tag_hint_button(const char* name, const char* data) {
@@ -78,9 +79,4 @@ void xirr_mw::login_show_buttons() {
 
 void xirr_mw::toggle_popup_button(int) {}
 
-void xirr_mw::toggle_automap() {
-    VxConfig& c = VxConfig::instance();
-    c.set_automap_display(c.get_automap_display() ? 0 : 1);
-}
 
-void xirr_mw::change_automap_size(int) {}

@@ -32,8 +32,13 @@ void xirr_mw::process_tagged_data(const char* name, const char* data, int length
         Refresh();
         set_client_status_dirty();
         break;
+    case server_tag::map: tag_map(data, length); break;
+    case server_tag::walkfail: tag_walkfail(data); break;
+    case server_tag::areaname: tag_areaname(data); break;
+    case server_tag::combat: tag_combat(true); break;
     case server_tag::dirs: tag_dirs(data); break;
     case server_tag::ncombat:
+        tag_combat(false);
         if (status_display_) status_display_->apply_enemyhp_tag("");
         break;
     case server_tag::uuid: config.set_uuid(data); break;
@@ -76,5 +81,4 @@ void xirr_mw::process_tagged_data(const char* name, const char* data, int length
     case server_tag::hint_button: tag_hint_button(name, data); break;
     default: no_handler(); break;
     }
-    (void)length;
 }

@@ -29,6 +29,13 @@ class xirr_hint_buttons;
 class xirr_fkey_manager;
 
 class xirr_main_window;
+class xirr_automap_display;
+class xirr_automap_frame;
+
+struct automap_layout_size {
+    int width, height;
+};
+
 class xirr_mw : public xirr_frame,
                public config_listener,
                public dialog_host,
@@ -201,6 +208,28 @@ public:
     void flash_input_window();
     void text_target_lookup(const char* name, bool divert);
 
+    // ---- Automap (window/mw_automap.cpp) ----
+    void create_automap();
+    void tag_map(const char* data, int length);
+    void tag_walkfail(const char* data);
+    void tag_areaname(const char* data);
+    void tag_combat(bool on);
+    void automap_exits(int mask);
+    // Stores automap_display, shows or hides panel and frame, enables the
+    // map-size menu items, relayouts.
+    void show_automap(bool shown);
+    void apply_automap_visibility();
+    // Docked: into the frame (layouts 1, 2) or the game text (layout 0); else the floating frame.
+    void place_automap();
+    void toggle_automap_docked();
+    void set_automap_cell_size(int n);
+    void login_show_automap();
+    void connection_clear_automap();
+    automap_layout_size automap_panel_extent() const;
+    void place_automap_in_layout(bool placed, int x, int y);
+    xirr_automap_display* automap_display() { return automap_display_; }
+    xirr_automap_frame* automap_frame() { return automap_frame_; }
+
     // ---- Input line and button bars (input/mw_input.cpp) ----
     bool main_display_is_live() override;
     void lock_main_display() override;
@@ -251,6 +280,8 @@ private:
 
     // Panels and frame state (window/mw_frame.cpp)
     xirr_status_display* status_display_ = nullptr;
+    xirr_automap_display* automap_display_ = nullptr;
+    xirr_automap_frame* automap_frame_ = nullptr;
     xirr_input_window* input_window_ = nullptr;
     std::unique_ptr<xirr_direction_buttons> direction_buttons_;
     std::unique_ptr<xirr_hint_buttons> hint_buttons_;

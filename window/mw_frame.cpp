@@ -63,6 +63,7 @@ void xirr_mw::create_panels() {
     status_display_ = new xirr_status_display(this);
     status_display_->SetName("main status display");
     status_display_->Hide();
+    create_automap();
 
     newbie_quit_dialog_ = std::make_unique<xirr_newbie_quit_dialog>(this, this);
     save_quit_dialog_ = std::make_unique<xirr_save_quit_dialog>(this, this);
@@ -83,6 +84,8 @@ void xirr_mw::delayed_initialization() {
     apply_button_font();
     focus_input_window();
     last_client_size_ = GetClientSize();
+    place_automap();
+    apply_automap_visibility();
     layout();
     Refresh();
 
@@ -121,6 +124,8 @@ void xirr_mw::layout() {
     z.direction_width = xirr_direction_buttons::preferred_size().x;
     z.direction_height = xirr_direction_buttons::preferred_size().y;
     z.fkey_width = xirr_fkey_manager::preferred_width(46);
+    z.automap_width = automap_panel_extent().width;
+    z.automap_height = automap_panel_extent().height;
     layout_result r = compute_layout(W, H, s, z);
 
     auto place_bar = [](xirr_transparent_window* bar, const layout_place& p) {
@@ -135,6 +140,7 @@ void xirr_mw::layout() {
         input_window_->set_size_and_position(r.input.x, r.input.y, r.input.width, r.input.height);
     place_main_display(r.main_display.x, r.main_display.y, r.main_display.width,
                        r.main_display.height);
+    place_automap_in_layout(r.automap.placed, r.automap.x, r.automap.y);
 
     if (status_display_) {
         status_display_->set_show_flags(r.status_hp, r.status_exp, r.status_enemy);
@@ -148,6 +154,7 @@ void xirr_mw::layout() {
 }
 
 void xirr_mw::rebuild_layout() {
+    place_automap();
     update_background(false);
     layout();
     Refresh();

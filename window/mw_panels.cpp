@@ -1,6 +1,7 @@
 // The main window's panels as the tags and the server's display commands reach them.
 #include "window/mw.h"
 
+#include "automap/automap_display.h"
 #include "config/vx_config.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
@@ -16,6 +17,7 @@ void xirr_mw::login_show_panels() {
     if (status_display_)
         status_display_->show_for_settings(c.get_hpbar_enable(), c.get_exp_display(),
                                            c.get_enemy_hpbar_enable());
+    login_show_automap();
     login_show_buttons();
 }
 
@@ -58,7 +60,7 @@ void xirr_mw::config_cmd_process(const char* text) {
     bool flash = command.action == config_action::flash;
     switch (command.panel) {
     case config_panel_word::automap:
-        if (c.get_automap_display() != on) c.set_automap_display(on);
+        if (c.get_automap_display() != on) show_automap(on != 0);
         if (flash) flash_automap();
         break;
     case config_panel_word::hint_buttons:
@@ -83,6 +85,7 @@ void xirr_mw::config_cmd_process(const char* text) {
 }
 
 void xirr_mw::connection_reset_panels() {
+    apply_automap_visibility();
     if (fkey_manager_) fkey_manager_->set_active_all(0);
     if (status_display_) {
         status_display_->reset_values();
@@ -91,6 +94,7 @@ void xirr_mw::connection_reset_panels() {
 }
 
 void xirr_mw::connection_reset_buttons() {
+    connection_clear_automap();
     if (direction_buttons_) direction_buttons_->disable_all();
     if (hint_buttons_) {
         hint_buttons_->clear_all();
@@ -113,4 +117,5 @@ void xirr_mw::restyle_panels() {
     if (hint_buttons_) hint_buttons_->restyle();
     if (fkey_manager_) fkey_manager_->restyle();
     if (status_display_) status_display_->Refresh();
+    if (automap_display_) automap_display_->Refresh();
 }
