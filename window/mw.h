@@ -223,7 +223,8 @@ public:
     void place_automap();
     void toggle_automap_docked();
     void set_automap_cell_size(int n);
-    void login_show_automap();
+    // Start-up and login: the cell size from automap_size, docking, visibility.
+    void apply_automap_settings();
     void connection_clear_automap();
     automap_layout_size automap_panel_extent() const;
     void place_automap_in_layout(bool placed, int x, int y);

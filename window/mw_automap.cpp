@@ -120,7 +120,7 @@ void xirr_mw::change_automap_size(int steps) {
     Refresh();
 }
 
-void xirr_mw::login_show_automap() {
+void xirr_mw::apply_automap_settings() {
     if (!automap_display_) return;
     automap_display_->set_cell_size(VxConfig::instance().get_automap_size());
     place_automap();

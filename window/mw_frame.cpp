@@ -84,8 +84,7 @@ void xirr_mw::delayed_initialization() {
     apply_button_font();
     focus_input_window();
     last_client_size_ = GetClientSize();
-    place_automap();
-    apply_automap_visibility();
+    apply_automap_settings();
     layout();
     Refresh();
 

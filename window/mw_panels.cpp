@@ -17,7 +17,7 @@ void xirr_mw::login_show_panels() {
     if (status_display_)
         status_display_->show_for_settings(c.get_hpbar_enable(), c.get_exp_display(),
                                            c.get_enemy_hpbar_enable());
-    login_show_automap();
+    apply_automap_settings();
     login_show_buttons();
 }
 
