@@ -13,12 +13,26 @@ if [ -x build/tools/vexor-demo-server ]; then
   state=${XDG_STATE_HOME:-$HOME/.local/state}/vexor-demo
   mkdir -p "$state"
   rm -f "$state/port"
-  build/tools/vexor-demo-server --listen 127.0.0.1:3102 --state "$state" --port-file "$state/port" &
+  # A small sound pack for the demo web host: two short tones.
+  pack=$state/pack
+  if [ ! -d "$pack" ] && command -v oggenc >/dev/null; then
+    mkdir -p "$pack/combat"
+    while read -r name hz; do
+      perl -e 'my $f = shift; for my $i (0 .. 8819) {
+                 my $v = int(6000 * sin(6.2831853 * $f * $i / 44100)); print pack("s<s<", $v, $v) }' "$hz" |
+        oggenc -Q -r -B 16 -C 2 -R 44100 -q 3 - -o "$pack/$name.ogg"
+    done <<TONES
+bell 880
+combat/hit 220
+TONES
+  fi
+  build/tools/vexor-demo-server --listen 127.0.0.1:3102 --state "$state" --port-file "$state/port" \
+    --http 127.0.0.1:3180 --pack "$pack" &
   server=$!
   trap 'kill $server 2>/dev/null || true' EXIT
   # The port file appears once the server listens and its certificates exist.
   for _ in $(seq 100); do [ -s "$state/port" ] && break; sleep 0.1; done
-  args+=(--server localhost:3102 --ca-file "$state/ca.pem")
+  args+=(--server localhost:3102 --ca-file "$state/ca.pem" --web-host 127.0.0.1:3180)
 fi
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -19,13 +19,28 @@ scripts/install-deps.sh || { echo "dependency install failed"; exit 1; }
 jobs=$(nproc)
 
 build=build cmake_args=()
-if [ $sanitize -eq 1 ]; then build=build-san; cmake_args+=(-DVEXOR_SANITIZE=ON); fuzz=0; fi
+# A compiler cache makes a rebuild of unchanged sources nearly free; paths are
+# taken relative to the tree, so another clone of it hits the same cache.
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=$src
+  cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [ $sanitize -eq 1 ]; then
+  build=build-san; cmake_args+=(-DVEXOR_SANITIZE=ON)
+  [ $fuzz -eq 1 ] && echo "== --sanitize: the fuzz targets are skipped (./fuzz.sh runs them)"
+  fuzz=0
+elif [ $fuzz -eq 0 ]; then
+  echo "== --no-fuzz: the fuzz targets are skipped"
+fi
 
 fuzz_dir=""
-if [ $fuzz -eq 1 ] && command -v clang++ >/dev/null 2>&1 && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
+if [ $fuzz -eq 1 ] && ! command -v clang++ >/dev/null 2>&1; then
+  echo "clang++ missing after the dependency install: the fuzz targets cannot be built"; exit 1
+fi
+if [ $fuzz -eq 1 ] && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   echo "== building fuzz targets (clang)"
   if cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DVEXOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+        -DVEXOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_args[@]}" >/dev/null &&
      cmake --build build-fuzz --target fuzz_all -j"$jobs"; then
     fuzz_dir=$src/build-fuzz
   else

@@ -4,6 +4,7 @@
 #include "bench/bench.h"
 #include "display/ansi_display_core.h"
 #include "display/textctrl_model.h"
+#include "display/textctrl_painting.h"
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "link/stream_decoder.h"
@@ -225,7 +226,7 @@ VEXOR_BENCHMARK("display: full repaint 1920x1080", true) {
         fill_lines(m, lines);
         double ms = bench_median_ms(21, [&] {
             xirr_pixel_lock lock(bitmap);
-            m.repaint_internal(lock.view(), font.glyphs());
+            repaint_internal(m, lock.view(), font.glyphs());
         });
         bench_report("display: full repaint 1920x1080 holding " + std::to_string(lines) + " lines",
                      ms, "ms", "< 5");

@@ -39,21 +39,25 @@ enum : int {
     button_color_first = 45,
     // Radio items in the order None, Solid, Maze1, Maze2, Maze3, Bubbles.
     background_style_first = 54,
-    font_colors_first = 61,  // 61..64: Default, ZMud, GMud, Bright
+    font_colors_first = 61, // 61..64: Default, ZMud, GMud, Bright
     automap = 69,
     docked_map = 70,
 };
 
 // Setting values of the radio groups, in menu order.
-extern const int theme_codes[9];             // Red .. Grey
-extern const int background_style_codes[6];  // None .. Bubbles
-extern const int font_color_codes[4];        // Default, ZMud, GMud, Bright
+extern const int theme_codes[9];            // Red .. Grey
+extern const int background_style_codes[6]; // None .. Bubbles
+extern const int font_color_codes[4];       // Default, ZMud, GMud, Bright
 
 // The radio item a setting value selects, or -1 when it selects none.
 int theme_item(int first_id, int theme_code);
+int button_color_item(int theme_code);
+int background_color_item(int theme_code);
 int background_style_item(int style);
 int font_colors_item(int setting);
-}
+int layout_item(int layout);      // 0 embedded, 1 left top, 2 left bottom
+int group_item(int group_status); // 0 off, 1 vertical, 2 horizontal
+} // namespace config_menu
 
 // Panels whose visibility a setter decides.
 enum class config_panel {

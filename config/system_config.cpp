@@ -2,6 +2,7 @@
 // store with its one-time legacy import, the audio switch and the platform settings.
 #include "config/vx_config.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -10,12 +11,16 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 namespace {
 
@@ -40,6 +45,27 @@ bool read_delete_int(wxConfigBase& store, const char* prefix, const char* name, 
     return true;
 }
 
+// Every value and group of the store goes except the version mark, in memory only: the
+// store's own DeleteAll removes its file at once, and a crash before the next save would
+// lose the identifier.
+void clear_store_but_version(wxConfigBase& store) {
+    store.SetPath("/");
+    std::vector<wxString> entries;
+    std::vector<wxString> groups;
+    wxString name;
+    long cookie = 0;
+    for (bool more = store.GetFirstEntry(name, cookie); more;
+         more = store.GetNextEntry(name, cookie))
+        if (name != "registry_version") entries.push_back(name);
+    for (bool more = store.GetFirstGroup(name, cookie); more;
+         more = store.GetNextGroup(name, cookie))
+        groups.push_back(name);
+    for (const auto& entry : entries)
+        store.DeleteEntry(entry, false);
+    for (const auto& group : groups)
+        store.DeleteGroup(group);
+}
+
 // The store as the client opens it: per-user file, machine-wide file consulted.
 std::unique_ptr<wxConfig> open_store() {
     auto store = std::make_unique<wxConfig>(registry_application, wxEmptyString, wxEmptyString,
@@ -48,6 +74,22 @@ std::unique_ptr<wxConfig> open_store() {
     // Values are names and identifiers: "$HOME" in one must stay literal.
     store->SetExpandEnvVars(false);
     return store;
+}
+
+// The store's own save deletes its file before renaming the new one into place, so a
+// crash between the two would lose the installation identifier: its text goes through
+// the atomic writer instead.
+bool save_store(wxConfigBase& store) {
+    auto* file_store = dynamic_cast<wxFileConfig*>(&store);
+    if (!file_store) return store.Flush();
+    file_store->DisableAutoSave();
+    wxMemoryOutputStream text;
+    if (!file_store->Save(text)) return false;
+    const std::string path(
+        wxFileConfig::GetLocalFileName(store.GetAppName(), store.GetStyle()).utf8_str());
+    std::string bytes(text.GetLength(), '\0');
+    text.CopyTo(&bytes[0], bytes.size());
+    return xirr_atomic_update_file(path, bytes) == atomic_write_result::done;
 }
 
 std::string config_file_path(const char* file_name) {
@@ -60,13 +102,18 @@ bool is_host_character(char c) {
            c == '.' || c == '_';
 }
 
+long long steady_clock_ms(void*) {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- registry store
 
 bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
     if (!name) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in config_read_int(), NULL name?");
+        XIRR_LOG(1, "Error in config_read_int(), NULL name?");
         return false;
     }
     wxString text;
@@ -79,25 +126,24 @@ bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, 
 
 void config_write_int(wxConfigBase& store, const char* prefix, const char* name, int value) {
     if (!prefix) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in config_write_int(), NULL prefix?");
+        XIRR_LOG(1, "Error in config_write_int(), NULL prefix?");
         return;
     }
     if (!name) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in config_write_int(), NULL name?");
+        XIRR_LOG(1, "Error in config_write_int(), NULL name?");
         return;
     }
     store.Write(wxString::FromUTF8(key_of(prefix, name)), wxString::Format("%d", value));
 }
 
 void VxConfig::load_system_registry_config(wxConfigBase& store) {
-    if (xirr_debug_level >= 3) xirr_client_log("load_system_registry_config()\n");
+    XIRR_LOG(3, "load_system_registry_config()\n");
     wxString stored_uuid;
     if (store.Read("uuid", &stored_uuid) && !stored_uuid.empty()) {
         std::string text(stored_uuid.utf8_str());
         if (text.size() > 32) text.resize(32);
         safe_strcpy(uuid_, text.c_str(), sizeof uuid_);
-        if (xirr_debug_level >= 3)
-            xirr_client_log("load_system_registry_config() - loaded uuid '%s'.\n", uuid_);
+        XIRR_LOG(3, "load_system_registry_config() - loaded uuid '%s'.\n", uuid_);
         config_read_int(store, "main", "uuid_create_time", &uuid_create_time_);
     } else {
         create_default_uuid();
@@ -106,9 +152,11 @@ void VxConfig::load_system_registry_config(wxConfigBase& store) {
     store.Read("registry_version", &version, 0L);
     if (version == 1) return;
 
-    if (xirr_debug_level >= 3)
-        xirr_client_log("load_system_registry_config() - deleting and rewriting config with old "
-                        "version.\n");
+    XIRR_LOG(3, "load_system_registry_config() - deleting and rewriting config with old "
+                "version.\n");
+    // Written before anything is deleted: the toolkit's store crashes when a value is
+    // added after its last line was deleted, and this line is never deleted.
+    store.Write("registry_version", 1L);
     std::string current_profile;
     bool found = read_delete_text(store, "main", "curr_config", &current_profile);
     if (!found) found = read_delete_text(store, nullptr, "curr_config", &current_profile);
@@ -117,7 +165,7 @@ void VxConfig::load_system_registry_config(wxConfigBase& store) {
     read_delete_int(store, "main", "voting_reminders", &voting_reminders_);
     if (found) import_legacy_profile(store, 1);
 
-    store.DeleteAll();
+    clear_store_but_version(store);
     write_system_registry_config(store);
 }
 
@@ -125,7 +173,9 @@ void VxConfig::write_system_registry_config(wxConfigBase& store) {
     store.Write("uuid", wxString::FromUTF8(uuid_));
     config_write_int(store, "main", "uuid_create_time", uuid_create_time_);
     store.Write("registry_version", 1L);
-    store.Flush();
+    if (!save_store(store))
+        XIRR_LOG(1, "Error in VxConfig::write_system_registry_config(), unable to save the "
+                    "store.\n");
 }
 
 void VxConfig::import_legacy_profile(wxConfigBase& store, int number) {
@@ -133,9 +183,7 @@ void VxConfig::import_legacy_profile(wxConfigBase& store, int number) {
     snprintf(prefix, sizeof prefix, "pf%03d", number);
     std::string name;
     if (!read_delete_text(store, prefix, "name", &name) || name.empty()) return;
-    if (xirr_debug_level >= 2)
-        xirr_client_log("Loading and deleting old style system config %d '%s'.\n", number,
-                        name.c_str());
+    XIRR_LOG(2, "Loading and deleting old style system config %d '%s'.\n", number, name.c_str());
     xirr_char_config record = default_record();
     record.name = name;
     std::string font;
@@ -184,57 +232,69 @@ void VxConfig::create_default_uuid() {
         uuid_[i] = hex[xirr_global_random().draw() & 0xF];
     memcpy(uuid_, "DFLT", 4);
     uuid_[32] = 0;
-    if (xirr_debug_level >= 3)
-        xirr_client_log("create_default_uuid() - created default uuid '%s'.\n", uuid_);
+    XIRR_LOG(3, "create_default_uuid() - created default uuid '%s'.\n", uuid_);
 }
 
 void VxConfig::set_uuid(const char* text) {
     if (!text || !*text) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in set_uuid(), null string?\n");
+        XIRR_LOG(1, "Error in set_uuid(), null string?\n");
         create_default_uuid();
         return;
     }
     safe_strcpy(uuid_, text, sizeof uuid_);
-    if (xirr_debug_level >= 3) xirr_client_log("Changed uuid to '%s'.\n", uuid_);
+    XIRR_LOG(3, "Changed uuid to '%s'.\n", uuid_);
     int now = static_cast<int>(time(nullptr));
     uuid_create_time_ = now;
     last_voting_reminder_time_ = now;
     last_voting_time_ = now;
-    save_system_config();
+    request_save();
 }
 
 // ---------------------------------------------------------------- load and save
 
 void VxConfig::load_system_config() {
-    if (xirr_debug_level >= 3)
-        xirr_client_log("load_system_config() - using registry config 'Mirethorn'\n");
+    XIRR_LOG(3, "load_system_config() - using registry config 'Mirethorn'\n");
     {
         wxLogNull quiet; // a damaged store must not raise a dialog
         auto store = open_store();
         if (!store) {
-            if (xirr_debug_level >= 1)
-                xirr_client_log("load_system_config() - abject failure, unable to open wxConfig "
-                                "for 'Mirethorn'\n");
+            XIRR_LOG(1, "load_system_config() - abject failure, unable to open wxConfig "
+                        "for 'Mirethorn'\n");
         } else {
             load_system_registry_config(*store);
         }
     }
     load_system_config_file();
-    if (xirr_debug_level >= 3) {
-        xirr_client_log("load_system_config() - finished\n");
-        xirr_client_log("\n");
-    }
+    XIRR_LOG(3, "load_system_config() - finished\n");
+    XIRR_LOG(3, "\n");
     if (xirr_client_config_directory()) remove(config_file_path("bootname.txt").c_str());
 }
 
+void VxConfig::request_save() {
+    save_requested_ = true;
+    save_if_due();
+}
+
+void VxConfig::save_if_due() {
+    if (save_requested_ && (!saved_once_ || clock_(clock_data_) - last_save_ms_ >= 1000))
+        save_system_config();
+}
+
+void VxConfig::set_clock(clock_function now_ms, void* data) {
+    clock_ = now_ms ? now_ms : steady_clock_ms;
+    clock_data_ = now_ms ? data : nullptr;
+}
+
 void VxConfig::save_system_config() {
+    save_requested_ = false;
+    saved_once_ = true;
+    last_save_ms_ = clock_(clock_data_);
     {
         wxLogNull quiet;
         auto store = open_store();
         if (!store) {
-            if (xirr_debug_level >= 1)
-                xirr_client_log("save_system_config() - abject failure, unable to open wxConfig "
-                                "for 'Mirethorn'\n");
+            XIRR_LOG(1, "save_system_config() - abject failure, unable to open wxConfig "
+                        "for 'Mirethorn'\n");
         } else {
             write_system_registry_config(*store);
         }
@@ -265,31 +325,34 @@ bool VxConfig::read_system_config_list(xirr_xml_reader& reader, std::string* cur
             int ignored = 0;
             reader.read_data(&ignored);
         } else if (match_word(tag, "server_host")) {
-            if (reader.read_data(text, sizeof text) && !set_server(text) && xirr_debug_level >= 1)
-                xirr_client_log("Warning in VxConfig::load_system_config_file(), bad server_host "
-                                "'%s' ignored.\n",
-                                text);
+            if (reader.read_data(text, sizeof text) && !set_server(text))
+                XIRR_LOG(1,
+                         "Warning in VxConfig::load_system_config_file(), bad server_host "
+                         "'%s' ignored.\n",
+                         text);
         } else if (match_word(tag, "server_port")) {
             int port = 0;
             if (reader.read_data(&port)) {
                 if (port >= 1 && port <= 65535)
                     server_.port = port;
-                else if (xirr_debug_level >= 1)
-                    xirr_client_log("Warning in VxConfig::load_system_config_file(), bad "
-                                    "server_port %d ignored.\n",
-                                    port);
+                else
+                    XIRR_LOG(1,
+                             "Warning in VxConfig::load_system_config_file(), bad "
+                             "server_port %d ignored.\n",
+                             port);
             }
         } else if (match_word(tag, "web_host")) {
-            if (reader.read_data(text, sizeof text) && !set_web_host(text) && xirr_debug_level >= 1)
-                xirr_client_log("Warning in VxConfig::load_system_config_file(), bad web_host '%s' "
-                                "ignored.\n",
-                                text);
+            if (reader.read_data(text, sizeof text) && !set_web_host(text))
+                XIRR_LOG(1,
+                         "Warning in VxConfig::load_system_config_file(), bad web_host '%s' "
+                         "ignored.\n",
+                         text);
         } else if (match_word(tag, "game_host")) {
-            if (reader.read_data(text, sizeof text) && !set_game_host(text) &&
-                xirr_debug_level >= 1)
-                xirr_client_log("Warning in VxConfig::load_system_config_file(), bad game_host "
-                                "'%s' ignored.\n",
-                                text);
+            if (reader.read_data(text, sizeof text) && !set_game_host(text))
+                XIRR_LOG(1,
+                         "Warning in VxConfig::load_system_config_file(), bad game_host "
+                         "'%s' ignored.\n",
+                         text);
         } else if (match_word(tag, "tls_ca_file")) {
             if (reader.read_data(text, sizeof text)) set_tls_ca_file(text);
         } else {
@@ -315,15 +378,12 @@ bool VxConfig::read_system_config_list(xirr_xml_reader& reader, std::string* cur
 
 void VxConfig::load_system_config_file() {
     if (!xirr_client_config_directory()) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Unable to load system config - no config file directory.\n");
+        XIRR_LOG(1, "Unable to load system config - no config file directory.\n");
         return;
     }
     remove(config_file_path("sound_version.cfg").c_str());
     std::string path = config_file_path("mirethorn.cfg");
-    if (xirr_debug_level >= 3)
-        xirr_client_log("load_system_config_file() - using core config file name '%s'.\n",
-                        path.c_str());
+    XIRR_LOG(3, "load_system_config_file() - using core config file name '%s'.\n", path.c_str());
     std::string current_name;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) {
@@ -331,17 +391,14 @@ void VxConfig::load_system_config_file() {
         // create a log at the default level. A file that exists but cannot
         // be read is one.
         int level = errno == ENOENT ? 2 : 1;
-        if (xirr_debug_level >= level)
-            xirr_client_log("Unable to load system config - cannot open config file '%s'.\n",
-                            path.c_str());
+        XIRR_LOG(level, "Unable to load system config - cannot open config file '%s'.\n",
+                 path.c_str());
     } else {
         static char line[10000];
         line[0] = 0;
         fget_line(file, line, sizeof line);
         if (!xirr_xml_reader::check_xml_header_string(line)) {
-            if (xirr_debug_level >= 1)
-                xirr_client_log(
-                    "Warning in load_system_config_file() - bad XML header, bailing.\n");
+            XIRR_LOG(1, "Warning in load_system_config_file() - bad XML header, bailing.\n");
         } else {
             xirr_xml_file_reader reader(file);
             char tag[10000];
@@ -349,10 +406,10 @@ void VxConfig::load_system_config_file() {
                 if (match_word(tag, "system_config_list")) {
                     read_system_config_list(reader, &current_name);
                 } else {
-                    if (xirr_debug_level >= 1)
-                        xirr_client_log("VxConfig::load_system_config_file() got unknown tag "
-                                        "'%s'\n",
-                                        tag);
+                    XIRR_LOG(1,
+                             "VxConfig::load_system_config_file() got unknown tag "
+                             "'%s'\n",
+                             tag);
                     reader.skip_data();
                 }
             }
@@ -361,8 +418,7 @@ void VxConfig::load_system_config_file() {
     }
     if (!uuid_[0]) {
         create_default_uuid();
-        if (xirr_debug_level >= 3)
-            xirr_client_log("load_system_config_file() - created default uuid '%s'.\n", uuid_);
+        XIRR_LOG(3, "load_system_config_file() - created default uuid '%s'.\n", uuid_);
     }
     setup_default_config(current_name.c_str());
     apply_font();
@@ -370,20 +426,16 @@ void VxConfig::load_system_config_file() {
 
 void VxConfig::setup_default_config(const char* name) {
     if (!name || !*name) {
-        if (xirr_debug_level >= 3)
-            xirr_client_log("VxConfig::setup_default_config() - no previous config specified, "
-                            "using default.\n");
+        XIRR_LOG(3, "VxConfig::setup_default_config() - no previous config specified, "
+                    "using default.\n");
         current_ = add(default_record());
         return;
     }
-    if (xirr_debug_level >= 3)
-        xirr_client_log("VxConfig::setup_default_config() - trying to use previous config '%s'.\n",
-                        name);
+    XIRR_LOG(3, "VxConfig::setup_default_config() - trying to use previous config '%s'.\n", name);
     current_ = get_or_load(name);
     if (!current_) {
-        if (xirr_debug_level >= 3)
-            xirr_client_log("VxConfig::setup_default_config() - unable to load or find previous "
-                            "config, using default.\n");
+        XIRR_LOG(3, "VxConfig::setup_default_config() - unable to load or find previous "
+                    "config, using default.\n");
         current_ = add(default_record());
     }
 }
@@ -408,10 +460,15 @@ std::string VxConfig::system_file_text() {
     }
     // The platform settings are written only when they differ from their defaults, so a
     // file with the defaults keeps exactly the classic layout.
-    if (server_.host != "localhost") w.write_string_tag("server_host", server_.host.c_str());
+    // An IPv6 address is written in brackets, or its colons would read as a port.
+    auto bracketed = [](const std::string& host) {
+        return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    };
+    if (server_.host != "localhost")
+        w.write_string_tag("server_host", bracketed(server_.host).c_str());
     if (server_.port != 3102) w.write_int_tag("server_port", server_.port);
     if (web_.host != "localhost" || web_.port != 80) {
-        std::string value = web_.host;
+        std::string value = bracketed(web_.host);
         if (web_.port != 80) value += ":" + std::to_string(web_.port);
         w.write_string_tag("web_host", value.c_str());
     }
@@ -426,25 +483,22 @@ std::string VxConfig::system_file_text() {
 
 void VxConfig::save_system_config_file() {
     if (!xirr_client_config_directory()) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Unable to save system config - no config file directory.\n");
+        XIRR_LOG(1, "Unable to save system config - no config file directory.\n");
         return;
     }
     std::string path = config_file_path("mirethorn.cfg");
     std::string text = system_file_text();
-    switch (replace_file_contents(path, text)) {
-    case replace_done:
+    switch (xirr_atomic_update_file(path, text)) {
+    case atomic_write_result::done:
         break;
-    case replace_open_failed:
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Unable to save system config - cannot open config file '%s'.\n",
-                            path.c_str());
+    case atomic_write_result::open_failed:
+        XIRR_LOG(1, "Unable to save system config - cannot open config file '%s'.\n", path.c_str());
         break;
-    case replace_write_failed:
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in VxConfig::save_system_config_file(), unable to write to "
-                            "system config file '%s'.\n",
-                            path.c_str());
+    case atomic_write_result::write_failed:
+        XIRR_LOG(1,
+                 "Error in VxConfig::save_system_config_file(), unable to write to "
+                 "system config file '%s'.\n",
+                 path.c_str());
         break;
     }
     fflush(nullptr);
@@ -459,8 +513,7 @@ void VxConfig::SetSystemAudio(int flag) {
     if (!flag) {
         if (listener_) listener_->config_stop_audio();
     } else if (listener_ && !listener_->config_start_audio()) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("VxConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
+        XIRR_LOG(1, "VxConfig::SetSystemAudio() - unable to start audio.  Disabling.\n");
         SetSystemAudio(0);
     }
     menu_check(config_menu::enable_sounds, system_audio_enable_);
@@ -614,8 +667,7 @@ int VxConfig::take_command_line_option(int argc, const char* const* argv, int in
         if (option == ours[i]) which = i;
     if (which < 0) return 0;
     if (index + 1 >= argc || !argv[index + 1]) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Warning - command line option %s needs a value.\n", option.c_str());
+        XIRR_LOG(1, "Warning - command line option %s needs a value.\n", option.c_str());
         return 1;
     }
     std::string value = argv[index + 1];
@@ -637,10 +689,10 @@ int VxConfig::take_command_line_option(int argc, const char* const* argv, int in
         override_tls_ca_file(value.c_str());
         break;
     }
-    if (xirr_debug_level >= (ok ? 2 : 1))
-        xirr_client_log(ok ? "DEBUG - Command line %s %s\n"
-                           : "Warning - command line %s '%s' is not a valid value, ignored.\n",
-                        option.c_str(), value.c_str());
+    XIRR_LOG(ok ? 2 : 1,
+             ok ? "DEBUG - Command line %s %s\n"
+                : "Warning - command line %s '%s' is not a valid value, ignored.\n",
+             option.c_str(), value.c_str());
     return 2;
 }
 
@@ -660,6 +712,10 @@ void VxConfig::reset_for_tests() {
         v.url.reset();
     }
     system_audio_enable_ = 1;
+    set_clock(nullptr, nullptr);
+    save_requested_ = false;
+    saved_once_ = false;
+    last_save_ms_ = 0;
     server_ = {"localhost", 3102};
     web_ = {"localhost", 80};
     game_host_ = "localhost";

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration manager: per-character records (one current) with their files,
 // the system file, the client identifier and the registry store.
+#include "config/char_settings.h"
 #include "config/config_listener.h"
 #include "config/font_host.h"
 
@@ -29,48 +30,16 @@ struct xirr_popup_placement {
 struct xirr_char_config {
     std::string name;
     std::string font;
-    int font_size = 9;
     std::string button_font;
-    int button_font_size = 6;
-    int keypad_walking = 1;
-    int url_hotlinking = 1;
-    int compact_mode = 0;
-    int local_echo = 1;
-    int cmd_separator = 1;
-    int cmd_pushthrough = 0;
-    int hint_button_enable = 1;
-    int direction_button_enable = 0;
-    int fkey_button_display = 0;
-    int button_tooltips = 0;
-    int status_bar = 1;
-    int sky_bar = 1;
-    int exp_display = 1;
-    int hpbar_enable = 1;
-    int hp_display = 0;
-    int enemy_hpbar_enable = 1;
-    int enemy_hp_display = 1;
-    int group_status_display = 1;
-    int group_status_inverted_bars = 1;
-    int popup_display = 1;
-    int locking_scrollback_enable = 0;
-    int mw_scrollbar_enable = 1;
-    int current_layout = 2;
-    int current_theme = 1;
-    int current_background_theme = 2;
-    int font_colors_setting = 0;
-    int theme_bg_setting = 3;
-    int automap_docked = 1;
-    int automap_display = 1;
-    int automap_size = 11;
-    int input_height = 48;
-    int channel_window_enable = 0;
-    int channel_window_height = 25;
-    int channel_window_dupe = 1;
-    int colorflash_enable = 1;
+#define XIRR_SETTING_FIELD(name, default_value, ...) int name = default_value;
+    XIRR_CHAR_SETTINGS(XIRR_SETTING_FIELD)
+#undef XIRR_SETTING_FIELD
     std::vector<xirr_popup_placement> popup_window_list;
 
     bool operator==(const xirr_char_config& other) const;
-    bool operator!=(const xirr_char_config& other) const { return !(*this == other); }
+    bool operator!=(const xirr_char_config& other) const {
+        return !(*this == other);
+    }
 };
 
 // Replaces out-of-range values as a load does (never applied by the setters).
@@ -82,12 +51,6 @@ bool is_plain_config_name(const char* name);
 
 // Writes the single_config element of a record (the whole per-character file).
 void write_single_config(xirr_xml_writer& writer, const xirr_char_config& record);
-
-// Writes text to path through a temporary file in the same folder renamed over it,
-// so an interrupted save leaves the previous file whole (the temporary file is removed
-// on failure).
-enum replace_result { replace_done, replace_open_failed, replace_write_failed };
-replace_result replace_file_contents(const std::string& path, const std::string& text);
 
 // Client identifier and voting data (installation-wide).
 constexpr int vote_menu_count = 16;
@@ -139,84 +102,16 @@ class VxConfig {
 
     // ---- accessors of the current record (0, or "junk" for the fonts, without one)
     std::string get_font() const;
-    int get_font_size() const;
     std::string get_button_font() const;
-    int get_button_font_size() const;
-    int get_keypad_walking() const;
-    int get_url_hotlinking() const;
-    int get_compact_mode() const;
-    int get_local_echo() const;
-    int get_cmd_separator() const;
-    int get_cmd_pushthrough() const;
-    int get_hint_button_enable() const;
-    int get_direction_button_enable() const;
-    int get_fkey_button_display() const;
-    int get_button_tooltips() const;
-    int get_status_bar() const;
-    int get_sky_bar() const;
-    int get_exp_display() const;
-    int get_hpbar_enable() const;
-    int get_hp_display() const;
-    int get_enemy_hpbar_enable() const;
-    int get_enemy_hp_display() const;
-    int get_group_status_display() const;
-    int get_group_status_inverted_bars() const;
-    int get_popup_display() const;
-    int get_locking_scrollback_enable() const;
-    int get_mw_scrollbar_enable() const;
-    int get_current_layout() const;
-    int get_current_theme() const;
-    int get_current_background_theme() const;
-    int get_font_colors_setting() const;
-    int get_theme_bg_setting() const;
-    int get_automap_docked() const;
-    int get_automap_display() const;
-    int get_automap_size() const;
-    int get_input_height() const;
-    int get_channel_window_enable() const;
-    int get_channel_window_height() const;
-    int get_channel_window_dupe() const;
-    int get_colorflash_enable() const;
-
     void set_font(const char* description);
-    void set_font_size(int value);
     void set_button_font(const char* description);
-    void set_button_font_size(int value);
-    void set_keypad_walking(int value);
-    void set_url_hotlinking(int value);
-    void set_compact_mode(int value);
-    void set_local_echo(int value);
-    void set_cmd_separator(int value);
-    void set_cmd_pushthrough(int value);
-    void set_hint_button_enable(int value);
-    void set_direction_button_enable(int value);
-    void set_fkey_button_display(int value);
-    void set_button_tooltips(int value);
-    void set_status_bar(int value);
-    void set_sky_bar(int value);
-    void set_exp_display(int value);
-    void set_hpbar_enable(int value);
-    void set_hp_display(int value);
-    void set_enemy_hpbar_enable(int value);
-    void set_enemy_hp_display(int value);
-    void set_group_status_display(int value);
-    void set_group_status_inverted_bars(int value);
-    void set_popup_display(int value);
-    void set_locking_scrollback_enable(int value);
-    void set_mw_scrollbar_enable(int value);
-    void set_current_layout(int value);
-    void set_current_theme(int value);
-    void set_current_background_theme(int value);
-    void set_font_colors_setting(int value);
-    void set_theme_bg_setting(int value);
-    void set_automap_docked(int value);
-    void set_automap_display(int value);
-    void set_automap_size(int value);
-    void set_input_height(int value);
-    void set_channel_window_enable(int value);
-    void set_channel_window_height(int value);
-    void set_channel_window_dupe(int value);
-    void set_colorflash_enable(int value);
+    // get_<name>() and set_<name>(int) for every row of the settings table; a setter
+    // stores the value and brings menus and windows into step as its row says.
+#define XIRR_SETTING_ACCESSORS(name, ...)                                                          \
+    int get_##name() const;                                                                        \
+    void set_##name(int value);
+    XIRR_CHAR_SETTINGS(XIRR_SETTING_ACCESSORS)
+#undef XIRR_SETTING_ACCESSORS
 
     // Every check mark of the accessor table (and "Enable Sounds") set from the values.
     void sync_menu_marks();
@@ -224,6 +119,14 @@ class VxConfig {
     // ---- system configuration
     void load_system_config();
     void save_system_config();
+    // Saves asked for by events (a uuid tag) are coalesced: one runs at once when the last
+    // save is at least a second old, else at the first save_if_due() a second after it;
+    // the main timer calls save_if_due() every tick. save_system_config() always saves.
+    void request_save();
+    void save_if_due();
+    // A monotonic clock in milliseconds (tests set their own).
+    using clock_function = long long (*)(void* data);
+    void set_clock(clock_function now_ms, void* data);
     void load_system_config_file();
     void save_system_config_file();
     void setup_default_config(const char* name);
@@ -234,17 +137,35 @@ class VxConfig {
     void write_system_registry_config(wxConfigBase& store);
     void import_legacy_profile(wxConfigBase& store, int number);
 
-    const char* get_uuid() const { return uuid_; }
-    int get_uuid_create_time() const { return uuid_create_time_; }
+    const char* get_uuid() const {
+        return uuid_;
+    }
+    int get_uuid_create_time() const {
+        return uuid_create_time_;
+    }
     void SetSystemAudio(int flag);
-    int GetSystemAudio() const { return system_audio_enable_; }
-    int get_system_audio_enable() const { return system_audio_enable_; }
-    int get_voting_reminders() const { return voting_reminders_; }
+    int GetSystemAudio() const {
+        return system_audio_enable_;
+    }
+    int get_system_audio_enable() const {
+        return system_audio_enable_;
+    }
+    int get_voting_reminders() const {
+        return voting_reminders_;
+    }
     void set_voting_reminders(int value);
-    int get_last_voting_time() const { return last_voting_time_; }
-    void set_last_voting_time(int value) { last_voting_time_ = value; }
-    int get_last_voting_reminder_time() const { return last_voting_reminder_time_; }
-    void set_last_voting_reminder_time(int value) { last_voting_reminder_time_ = value; }
+    int get_last_voting_time() const {
+        return last_voting_time_;
+    }
+    void set_last_voting_time(int value) {
+        last_voting_time_ = value;
+    }
+    int get_last_voting_reminder_time() const {
+        return last_voting_reminder_time_;
+    }
+    void set_last_voting_reminder_time(int value) {
+        last_voting_reminder_time_ = value;
+    }
     // Vote menu entries 0..15; nullptr when absent.
     const char* get_vote_menu_name(int index) const;
     const char* get_vote_menu_url(int index) const;
@@ -291,7 +212,7 @@ class VxConfig {
     void notify_mark();
     void notify_relayout();
     void menu_check(int menu_id, int value);
-    void show_status_display_if_logged_in();
+    void store_setting(char_setting_id id, int value);
     void sync_themes_and_panels();
     bool read_system_config_list(xirr_xml_reader& reader, std::string* current_name);
     std::string system_file_text();
@@ -309,6 +230,12 @@ class VxConfig {
     int voting_reminders_ = 1;
     vote_entry vote_menu_[vote_menu_count];
     int system_audio_enable_ = 1;
+
+    clock_function clock_;
+    void* clock_data_ = nullptr;
+    bool save_requested_ = false;
+    bool saved_once_ = false;
+    long long last_save_ms_ = 0;
 
     host_setting server_{"localhost", 3102};
     host_setting web_{"localhost", 80};

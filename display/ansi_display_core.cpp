@@ -1,12 +1,10 @@
 #include "display/ansi_display_core.h"
 
 #include "display/color_schemes.h"
-#include "display/display_log.h"
 #include "foundation/log.h"
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -25,51 +23,27 @@ xirr_ansi_display_core::xirr_ansi_display_core(xirr_textctrl_model& text) : text
 
 // ---------------------------------------------------------------- interpreter
 
-void xirr_ansi_display_core::flush_run() {
-    if (run_length_ == 0) return;
-    run_[run_length_] = 0;
-    display_text(run_, run_length_);
-    run_length_ = 0;
-}
-
 void xirr_ansi_display_core::display_socket_data(const char* bytes, int length) {
     if (length <= 0 || !bytes) return;
     has_new_text_ = 1;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    for (int i = 0; i < length; ++i) {
-        const unsigned char b = p[i];
-        if (parse_state_ == 1) {
-            if (b == 27) {
-                flush_run();
-                parse_state_ = 2;
-                escape_state_ = 0;
-                escape_value_ = 0;
-            } else if (b == 9 || (b >= 28 && b <= 126) || b >= 128) {
-                run_[run_length_++] = b >= 128 ? '.' : char(b);
-                if (run_length_ == 256) flush_run();
-            } else if (b == 10) {
-                run_[run_length_++] = '\n';
-                flush_run();
-                process_ansi_color();
-            }
-        } else if (escape_state_ == 0) {
-            if (b == '[') {
-                escape_state_ = 1;
-            } else {
-                parse_state_ = 1;
-                process_escape_char(b);
-            }
-        } else if (b >= '0' && b <= '9') {
-            // Digits are collected as hex nibbles: the server sends one
-            // parameter per sequence, so "31" arrives as 0x31.
-            escape_value_ = (escape_value_ << 4) + uint32_t(b - '0');
-        } else {
-            parse_state_ = 1;
-            process_ansi_code(escape_value_, b);
-        }
-    }
-    flush_run();
+    interpreter_.process(bytes, length, *this);
     partial_line_pending_ = text_.line_length(text_.get_line_count()) > 0;
+}
+
+void xirr_ansi_display_core::ansi_text(const char* text, int length) {
+    display_text(text, length);
+}
+
+void xirr_ansi_display_core::ansi_line_end() {
+    process_ansi_color();
+}
+
+void xirr_ansi_display_core::ansi_sequence(uint32_t value, int final_character) {
+    process_ansi_code(value, final_character);
+}
+
+void xirr_ansi_display_core::ansi_escape(int character) {
+    process_escape_char(character);
 }
 
 void xirr_ansi_display_core::process_escape_char(int c) {
@@ -80,13 +54,12 @@ void xirr_ansi_display_core::process_escape_char(int c) {
             display_text("\n", 1);
         return;
     }
-    if (xirr_debug_level >= 2) display_log("process_ansi_code(1) - got unhandled code %d.\n", c);
+    XIRR_LOG(2, "process_ansi_code(1) - got unhandled code %d.\n", c);
 }
 
 void xirr_ansi_display_core::process_ansi_code(uint32_t value, int final_character) {
     if (final_character != 'm') {
-        if (xirr_debug_level >= 2)
-            display_log("process_ansi_code(2) - ignoring unhandled code %d.\n", final_character);
+        XIRR_LOG(2, "process_ansi_code(2) - ignoring unhandled code %d.\n", final_character);
         return;
     }
     switch (value) {
@@ -119,9 +92,8 @@ void xirr_ansi_display_core::process_ansi_code(uint32_t value, int final_charact
         color_code_ = int(value);
         break;
     default:
-        if (xirr_debug_level >= 2)
-            display_log("error in xirr_ansi_display::process_ansi_code() - bad value '%d'.\n",
-                        int(value));
+        XIRR_LOG(2, "error in xirr_ansi_display::process_ansi_code() - bad value '%d'.\n",
+                 int(value));
         break;
     }
     process_ansi_color();
@@ -155,9 +127,8 @@ void xirr_ansi_display_core::process_ansi_color() {
         row = scheme_white;
         break;
     default:
-        if (xirr_debug_level >= 2)
-            display_log("error in xirr_ansi_display::process_ansi_color() - bad color '%d'?\n",
-                        color_code_);
+        XIRR_LOG(2, "error in xirr_ansi_display::process_ansi_color() - bad color '%d'?\n",
+                 color_code_);
         return;
     }
     int intensity = (attribute_ & attr_bold)  ? scheme_bold
@@ -210,8 +181,7 @@ void xirr_ansi_display_core::display_text(const char* text, int length) {
 
 void xirr_ansi_display_core::rerender_flush() {
     if (store_.open_length() == 0) {
-        if (xirr_debug_level >= 2)
-            display_log("xirr_ansi_display - rerender_flush() - temp space was empty, WTF?\n");
+        XIRR_LOG(2, "xirr_ansi_display - rerender_flush() - temp space was empty, WTF?\n");
         return;
     }
     xirr_render_list node;
@@ -240,9 +210,7 @@ void xirr_ansi_display_core::rerender() {
 
 void xirr_ansi_display_core::resume_updates() {
     if (!suspended_) {
-        if (xirr_debug_level >= 1)
-            display_log(
-                "Error in xirr_ansi_display::resume_updates(), updates were not suspended?\n");
+        XIRR_LOG(1, "Error in xirr_ansi_display::resume_updates(), updates were not suspended?\n");
         return;
     }
     suspended_ = 0;
@@ -350,77 +318,4 @@ void xirr_ansi_display_core::scroll_to_position(int p) {
         unlock_scrolling();
     }
     focus_command_input();
-}
-
-// ---------------------------------------------------------------- log export
-
-const char* render_get_html_color(int color_code, int attribute) {
-    static const char* const names[7][3] = {
-        {"red", "bred", "dred"},          {"green", "bgreen", "dgreen"},
-        {"yellow", "byellow", "dyellow"}, {"blue", "bblue", "dblue"},
-        {"purple", "bpurple", "dpurple"}, {"cyan", "bcyan", "dcyan"},
-        {"white", "bwhite", "dwhite"}};
-    int row;
-    if (color_code == 0 || color_code == 0x37)
-        row = 6;
-    else if (color_code >= 0x31 && color_code <= 0x36)
-        row = color_code - 0x31;
-    else {
-        if (xirr_debug_level >= 2)
-            display_log("error in render_get_html_color() - bad color '%d'?\n", color_code);
-        return "bogus";
-    }
-    if (attribute == xirr_ansi_display_core::attr_bold) return names[row][1];
-    if (attribute == xirr_ansi_display_core::attr_dim) return names[row][2];
-    return names[row][0];
-}
-
-void xirr_ansi_display_core::write_text_log(FILE* file) {
-    if (store_.open_length()) rerender_flush();
-    for (const xirr_render_list& node : render_list_)
-        std::fwrite(node.text, 1, size_t(node.length), file);
-}
-
-void xirr_ansi_display_core::write_html_log(FILE* file) {
-    if (store_.open_length()) rerender_flush();
-    std::time_t now = std::time(nullptr);
-    std::fputs("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n", file);
-    std::fprintf(file, "<html>\n<head>\n<title>Mirethorn Logfile - %s</title>\n", std::ctime(&now));
-    std::fputs("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\" >\n", file);
-    std::fputs("<style type=\"text/css\">\n", file);
-    std::fputs("body     {background-color:#000000}\n", file);
-    static const char* const classes[21] = {
-        ".dwhite  {color:%06x}\n", ".white   {color:%06x}\n", ".bwhite  {color:%06x}\n",
-        ".dred    {color:%06x}\n", ".red     {color:%06x}\n", ".bred    {color:%06x}\n",
-        ".dyellow {color:%06x}\n", ".yellow  {color:%06x}\n", ".byellow {color:%06x}\n",
-        ".dgreen  {color:%06x}\n", ".green   {color:%06x}\n", ".bgreen  {color:%06x}\n",
-        ".dcyan   {color:%06x}\n", ".cyan    {color:%06x}\n", ".bcyan   {color:%06x}\n",
-        ".dblue   {color:%06x}\n", ".blue    {color:%06x}\n", ".bblue   {color:%06x}\n",
-        ".dpurple {color:%06x}\n", ".purple  {color:%06x}\n", ".bpurple {color:%06x}\n"};
-    // The classes always carry the "default" scheme, whatever scheme is active.
-    for (int i = 0; i < 21; ++i)
-        std::fprintf(file, classes[i], static_cast<unsigned>(xirr_color_schemes[0][i]));
-    std::fputs("</style>\n", file);
-    std::fputs("</head>\n", file);
-    std::fputs("<body><pre><tt>\n", file);
-    for (const xirr_render_list& node : render_list_) {
-        std::fprintf(file, "<span class=\"%s\">",
-                     render_get_html_color(node.color_code, node.attribute));
-        const char* p = node.text;
-        const char* end = p + node.length;
-        const char* plain = p;
-        for (; p < end; ++p) {
-            const char* entity = *p == '<'   ? "&lt;"
-                                 : *p == '>' ? "&gt;"
-                                 : *p == '&' ? "&amp;"
-                                             : nullptr;
-            if (!entity) continue;
-            std::fwrite(plain, 1, size_t(p - plain), file);
-            std::fputs(entity, file);
-            plain = p + 1;
-        }
-        std::fwrite(plain, 1, size_t(end - plain), file);
-        std::fputs("</span>", file);
-    }
-    std::fputs("\n</tt></pre></body>\n</html>\n", file);
 }

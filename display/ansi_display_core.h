@@ -1,9 +1,11 @@
 #pragma once
-// The logic of the ANSI display, with no window: the byte interpreter, the
-// colour choice from the active scheme, the render list, suspend/resume, the
-// live/locked scrolling state and the log writers. The widget
+// The logic of the ANSI display, with no window: what the ANSI interpreter's
+// runs and sequences mean, the colour choice from the active scheme, the
+// render list, suspend/resume, the live/locked scrolling state and the log
+// writers (display/log_export.cpp). The widget
 // (display/ansi_display.h) adds the scroll bar, the border and the events
 // through the hooks at the bottom.
+#include "display/ansi_interpreter.h"
 #include "display/text_store.h"
 #include "display/textctrl_model.h"
 #include "graphics/color.h"
@@ -23,7 +25,7 @@ struct xirr_render_list {
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
-class xirr_ansi_display_core {
+class xirr_ansi_display_core : private xirr_ansi_sink {
   public:
     enum attribute_code : int {
         attr_normal = 0,
@@ -37,6 +39,7 @@ class xirr_ansi_display_core {
     virtual ~xirr_ansi_display_core() = default;
 
     // ---- text in ----
+    // Game bytes through the interpreter; the only entry that reads escapes.
     void display_socket_data(const char* bytes, int length);
     void display_text(const char* text);
     void display_text(const char* text, int length);
@@ -101,18 +104,19 @@ class xirr_ansi_display_core {
     virtual void focus_command_input() {}
 
   private:
-    void flush_run();
+    // ---- xirr_ansi_sink ----
+    void ansi_text(const char* text, int length) override;
+    void ansi_line_end() override;
+    void ansi_sequence(uint32_t value, int final_character) override;
+    void ansi_escape(int character) override;
+
     void text_colors_from(const xirr_color& rgb, int attribute);
 
     xirr_textctrl_model& text_;
+    xirr_ansi_interpreter interpreter_;
 
     int has_new_text_ = 0;
     bool partial_line_pending_ = false;
-    int parse_state_ = 1;  // 1 text, 2 escape
-    int escape_state_ = 0; // 0 just saw ESC, 1 inside ESC '['
-    uint32_t escape_value_ = 0;
-    char run_[257];
-    int run_length_ = 0;
 
     int attribute_ = 0;
     int applied_attribute_ = -1;

@@ -2,6 +2,7 @@
 
 #include "config/vx_config.h"
 #include "display/ansi_display.h"
+#include "display/textctrl_painting.h"
 #include "foundation/clipboard.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -37,7 +38,10 @@ bool xirr_textctrl::hand_focus_away(wxWindow* from) {
 }
 
 xirr_textctrl::xirr_textctrl(wxWindow* parent, const wxString& name)
-    : xirr_embedded_window(parent, wxID_ANY, name, wxSize(20, 20), wxBORDER_NONE) {}
+    : xirr_embedded_window(parent, wxID_ANY, name, wxSize(20, 20), wxBORDER_NONE) {
+    model_.set_refresh_callback(
+        [](void* self) { static_cast<xirr_textctrl*>(self)->Refresh(false); }, this);
+}
 
 xirr_textctrl::~xirr_textctrl() {
     if (HasCapture()) ReleaseMouse();
@@ -55,19 +59,8 @@ void xirr_textctrl::set_font(const xirr_font& font) {
     model_.set_metrics(widths, height);
 }
 
-void xirr_textctrl::set_view_line(int n) {
-    model_.set_view_line(n);
-    Refresh(false);
-}
-
-int xirr_textctrl::scroll_to_top_position(int p) {
-    int view = model_.scroll_to_top_position(p);
-    Refresh(false);
-    return view;
-}
-
 void xirr_textctrl::clear_selection() {
-    model_.clear_selection();
+    model_.selection().clear();
     Refresh(false);
 }
 
@@ -80,7 +73,7 @@ void xirr_textctrl::render(xirr_bitmap& bitmap) {
     xirr_pixel_lock lock(bitmap);
     if (!lock.ok()) return;
     static const glyph_set no_glyphs;
-    model_.repaint_internal(lock.view(), font_ ? font_->glyphs() : no_glyphs);
+    repaint_internal(model_, lock.view(), font_ ? font_->glyphs() : no_glyphs);
 }
 
 // ---------------------------------------------------------------- animation
@@ -101,24 +94,30 @@ void xirr_textctrl::start_auto_scroll() {
     start_counter(15, 15);
 }
 
+void xirr_textctrl::blend_flashes() {
+    model_.set_background(color_flash_.blend_flashes(model_.resting_background()));
+}
+
 void xirr_textctrl::parse_colorflash(const char* arguments) {
-    int steps = model_.parse_colorflash(arguments);
-    if (steps > 0) start_counter(steps, 15);
+    int steps = color_flash_.parse_colorflash(arguments);
+    if (steps <= 0) return;
+    blend_flashes();
+    start_counter(steps, 15);
 }
 
 bool xirr_textctrl::animation_callback(int elapsed_ms) {
     flash().step(elapsed_ms);
     bool changed = flash().take_change();
-    if (changed && model_.flash_count() > 0) model_.blend_flashes();
+    if (changed && color_flash_.flash_count() > 0) blend_flashes();
     if (model_.selection().auto_scroll_speed != 0 && flash().remaining % 4 == 1) {
         if (flash().remaining < 4) flash().remaining = 4;
-        model_.auto_scroll_step(*this);
+        model_.selection().auto_scroll_step(*this);
     }
     if (changed) Refresh(false);
-    if (!flash().running() && model_.flash_count() > 0) {
+    if (!flash().running() && color_flash_.flash_count() > 0) {
         // The last step has passed: the flashes end and the background rests.
-        while (model_.flash_count() > 0)
-            model_.blend_flashes();
+        while (color_flash_.flash_count() > 0)
+            blend_flashes();
         Refresh(false);
     }
     return flash().running();
@@ -145,11 +144,11 @@ void xirr_textctrl::on_mouse(wxMouseEvent& event) {
         m.wheel_rotation = event.GetWheelRotation();
     } else if (event.Dragging() || event.Moving())
         m.what = xirr_textctrl_mouse::motion;
-    model_.mouse_event_handler(m, *this);
+    model_.selection().mouse_event_handler(m, *this);
 }
 
 void xirr_textctrl::on_capture_lost(wxMouseCaptureLostEvent&) {
-    model_.capture_lost(*this);
+    model_.selection().capture_lost(*this);
     Refresh(false);
 }
 
@@ -172,7 +171,7 @@ void xirr_textctrl::copy_selection_to_clipboard(const std::string& text) {
 bool xirr_textctrl::url_clicked_on(int line, int offset) {
     if (!VxConfig::instance().get_url_hotlinking()) return false;
     std::string url;
-    if (!model_.select_address_at(line, offset, &url)) return false;
+    if (!model_.selection().select_address_at(line, offset, &url)) return false;
     if (url_opener) url_opener(url.c_str(), url_opener_data);
     copy_selection_to_clipboard(url);
     Refresh(false);

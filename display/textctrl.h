@@ -3,6 +3,7 @@
 // its text in a line model (display/textctrl_model.h), paints only the visible
 // lines into its off-screen bitmap, and turns mouse events into selection,
 // copying, links and scrolling of its owning display.
+#include "display/color_flash.h"
 #include "display/textctrl_model.h"
 #include "graphics/font.h"
 #include "panels/embedded_window.h"
@@ -26,12 +27,13 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     void set_font(const xirr_font& font);
     const xirr_font* font() const { return font_.get(); }
 
-    // Text and view, as the model; painting waits for the owner's refresh.
+    // Text and view, as the model; painting waits for the owner's refresh,
+    // except that a new view line repaints at once.
     void append_text(const char* text) { model_.append_text(text); }
     void set_colors(const xirr_color& fg, const xirr_color& bg) { model_.set_colors(fg, bg); }
     void clear_text() { model_.clear_text(); }
-    void set_view_line(int n);
-    int scroll_to_top_position(int p);
+    void set_view_line(int n) { model_.set_view_line(n); }
+    int scroll_to_top_position(int p) { return model_.scroll_to_top_position(p); }
 
     // Starts a colour flash ("colorflash" tag arguments).
     void parse_colorflash(const char* arguments);
@@ -69,8 +71,11 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     void on_capture_lost(wxMouseCaptureLostEvent& event);
     void on_focus(wxFocusEvent& event);
     void start_counter(int steps, int period_ms);
+    // One step of every colour flash; the background follows.
+    void blend_flashes();
 
     xirr_textctrl_model model_;
+    xirr_color_flash color_flash_;
     std::unique_ptr<xirr_font> font_;
     xirr_ansi_display* owner_ = nullptr;
 

@@ -1,14 +1,9 @@
 #include "display/textctrl_model.h"
 
-#include "display/address_finder.h"
-#include "display/display_log.h"
 #include "foundation/bulk_allocate.h"
 #include "foundation/log.h"
-#include "foundation/text.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 // clang-format off
@@ -77,8 +72,6 @@ void free_chain(xirr_textctrl_chunk* chunk) {
 uint32_t pack(const xirr_color& c) {
     return (uint32_t(c.r & 0xFF) << 16) | (uint32_t(c.g & 0xFF) << 8) | uint32_t(c.b & 0xFF);
 }
-
-const xirr_color selection_background(64, 64, 64);
 
 } // namespace
 
@@ -190,9 +183,8 @@ int xirr_textctrl_model::text_width(const char* text, int length) const {
 
 int xirr_textctrl_model::get_visible_line_count() const {
     if (line_height_ <= 0) {
-        if (xirr_debug_level >= 1)
-            display_log("Error in xirr_textctrl::get_visible_line_count(), font height %d.\n",
-                        line_height_);
+        XIRR_LOG(1, "Error in xirr_textctrl::get_visible_line_count(), font height %d.\n",
+                 line_height_);
         return 20;
     }
     return std::max(client_height_ / line_height_, 1);
@@ -214,6 +206,7 @@ void xirr_textctrl_model::set_view_line(int n) {
     if (n > highest) n = highest;
     if (n < 0) n = 0;
     view_line_ = n;
+    if (refresh_) refresh_(refresh_data_);
 }
 
 int xirr_textctrl_model::scroll_to_top_position(int p) {
@@ -389,9 +382,8 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
                 break;
             }
         if (!found) {
-            if (xirr_debug_level >= 1)
-                display_log(
-                    "Error in xirr_textctrl::calc_break_position(), broken chunk not in list?\n");
+            XIRR_LOG(1,
+                     "Error in xirr_textctrl::calc_break_position(), broken chunk not in list?\n");
             return;
         }
 
@@ -418,9 +410,8 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
         if (next->first) {
-            if (xirr_debug_level >= 1)
-                display_log("Error in xirr_textctrl::calc_break_position(), next line has stuff in "
-                            "it?\n");
+            XIRR_LOG(1, "Error in xirr_textctrl::calc_break_position(), next line has stuff in "
+                        "it?\n");
             empty_line(next);
         }
         next->first = rest;
@@ -432,7 +423,7 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
 }
 
 void xirr_textctrl_model::rewrap_all() {
-    clear_selection();
+    selection_.clear();
     std::lock_guard<std::recursive_mutex> guard(lock_);
     empty_all_lines();
     current_line_ = 0;
@@ -442,7 +433,7 @@ void xirr_textctrl_model::rewrap_all() {
 }
 
 void xirr_textctrl_model::clear_text() {
-    clear_selection();
+    selection_.clear();
     std::lock_guard<std::recursive_mutex> guard(lock_);
     empty_all_lines();
     current_line_ = 0;
@@ -454,408 +445,4 @@ void xirr_textctrl_model::clear_text() {
     master_count_ = 0;
     store_.clear();
     ensure_line(0);
-}
-
-// ---------------------------------------------------------------- painting
-
-void xirr_textctrl_model::repaint_internal(const pixel_view& view, const glyph_set& glyphs) {
-    raster_clear(view, background_);
-    const int h = line_height_;
-    if (h <= 0) {
-        if (xirr_debug_level >= 1)
-            display_log("Error in xirr_textctrl::repaint_internal(), font height %d.\n", h);
-        return;
-    }
-    const int height = client_height_;
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (top_anchored_) {
-        for (int y = 0, i = std::max(view_line_, 0); y < height && i <= current_line_; y += h, ++i)
-            draw_line(view, glyphs, i, y);
-    } else {
-        for (int y = height - h - 1, i = view_line_; y > -h && i >= 0; y -= h, --i)
-            if (i <= current_line_) draw_line(view, glyphs, i, y);
-    }
-}
-
-void xirr_textctrl_model::draw_line(const pixel_view& view, const glyph_set& glyphs, int index,
-                                    int y) {
-    const xirr_textctrl_line* line = get_line(index);
-    if (!line) return;
-    // Which characters of this line are selected: [from, to], both inclusive.
-    long long from = 1, to = 0;
-    const selection_state& s = selection_;
-    if (s.has_selection && index >= s.start_line && index <= s.end_line) {
-        if (s.start_line == s.end_line) {
-            from = s.start_offset;
-            to = s.end_offset;
-            if (line_length(index) < s.start_offset && xirr_debug_level >= 2)
-                display_log(
-                    "Error in xirr_textctrl::render_partially_selected_nsn_line(), offset < "
-                    "start offset?\n");
-        } else if (index == s.start_line) {
-            from = s.start_offset;
-            to = LLONG_MAX;
-        } else if (index == s.end_line) {
-            from = 0;
-            to = s.end_offset;
-        } else {
-            from = 0;
-            to = LLONG_MAX;
-        }
-    }
-    int x = 1;
-    long long k = 0;
-    for (const xirr_textctrl_chunk* c = line->first; c && x < view.width; c = c->next) {
-        const xirr_color fg = c->foreground();
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
-        for (int i = 0; i < c->length; ++i, ++k) {
-            const unsigned char ch = p[i];
-            if (x >= view.width) break;
-            const pixel_view* glyph = ch < 128 ? glyphs.find(ch) : nullptr;
-            bool selected = k >= from && k <= to;
-            if (glyph) {
-                if (selected)
-                    raster_draw_glyph(view, *glyph, x, y, fg, selection_background);
-                else
-                    raster_draw_glyph_transparent(view, *glyph, x, y, fg);
-            } else if (selected && widths_[ch] > 0) {
-                raster_fill_rectangle(view, x, y, x + widths_[ch] - 1, y + line_height_ - 1,
-                                      selection_background);
-            }
-            x += widths_[ch];
-        }
-    }
-}
-
-// ---------------------------------------------------------------- selection
-
-void xirr_textctrl_model::clear_selection() {
-    int selecting = selection_.selecting;
-    int ignore = selection_.ignore_until_release;
-    int speed = selection_.auto_scroll_speed;
-    selection_ = selection_state();
-    selection_.selecting = selecting;
-    selection_.ignore_until_release = ignore;
-    selection_.auto_scroll_speed = speed;
-}
-
-void xirr_textctrl_model::normalize_selection() {
-    selection_state& s = selection_;
-    bool anchor_first = s.anchor_line < s.current_line ||
-                        (s.anchor_line == s.current_line && s.anchor_offset <= s.current_offset);
-    if (anchor_first) {
-        s.start_line = s.anchor_line;
-        s.start_offset = s.anchor_offset;
-        s.end_line = s.current_line;
-        s.end_offset = s.current_offset;
-    } else {
-        s.start_line = s.current_line;
-        s.start_offset = s.current_offset;
-        s.end_line = s.anchor_line;
-        s.end_offset = s.anchor_offset;
-    }
-}
-
-void xirr_textctrl_model::translate_xy_to_line_and_offset(int x, int y, int* line,
-                                                          int* offset) const {
-    const int h = line_height_;
-    if (h <= 0) {
-        if (xirr_debug_level >= 1)
-            display_log(
-                "Error in xirr_textctrl::translate_xy_to_line_and_offset(), font height %d.\n", h);
-        *line = 0;
-        *offset = 0;
-        return;
-    }
-    int base = view_line_;
-    int y0 = client_height_ - h;
-    if (top_anchored_) {
-        base = std::max(base, 0);
-        y0 = 0;
-    }
-    int d = y - y0;
-    int rows = d >= 0 ? d / h : -((-d + h - 1) / h);
-    long long n = static_cast<long long>(base) + rows;
-    if (n < 0) n = 0;
-    if (n > current_line_) n = current_line_;
-    int index = int(n);
-    const xirr_textctrl_line* record = get_line(index);
-    if (!record) {
-        if (index != 0 && xirr_debug_level >= 1)
-            display_log("Error in xirr_textctrl::translate_xy_to_line_and_offset(), null line %d\n",
-                        index);
-        *line = current_line_;
-        *offset = 0;
-        return;
-    }
-    const int target = std::max(x, 0);
-    long long running = 0;
-    int k = 0;
-    for (const xirr_textctrl_chunk* c = record->first; c; c = c->next) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
-        for (int i = 0; i < c->length; ++i, ++k) {
-            running += widths_[p[i]];
-            if (running >= target) {
-                *line = index;
-                *offset = k;
-                return;
-            }
-        }
-    }
-    *line = index;
-    *offset = k;
-}
-
-bool xirr_textctrl_model::selection_text(std::string* out) const {
-    out->clear();
-    const selection_state& s = selection_;
-    for (int i = s.start_line; i <= s.end_line; ++i) {
-        if (!get_line(i)) {
-            if (xirr_debug_level >= 1)
-                display_log("Error in copy_selection_to_clipboard(), line %d NULL.\n", i);
-            out->clear();
-            return false;
-        }
-    }
-    if (s.start_line == s.end_line) {
-        std::string t = line_text(s.start_line);
-        for (int k = std::max(s.start_offset, 0); k <= s.end_offset && k < int(t.size()); ++k)
-            out->push_back(t[size_t(k)]);
-        return true;
-    }
-    std::string first = line_text(s.start_line);
-    if (s.start_offset < int(first.size())) out->append(first, size_t(std::max(s.start_offset, 0)));
-    if (get_line(s.start_line)->ends_with_line_feed) out->append("\r\n");
-    for (int i = s.start_line + 1; i < s.end_line; ++i) {
-        out->append(line_text(i));
-        if (get_line(i)->ends_with_line_feed) out->append("\r\n");
-    }
-    std::string last = line_text(s.end_line);
-    for (int k = 0; k <= s.end_offset && k < int(last.size()); ++k)
-        out->push_back(last[size_t(k)]);
-    return true;
-}
-
-bool xirr_textctrl_model::select_address_at(int line, int offset, std::string* url) {
-    if (!get_line(line)) {
-        if (line != 0 && xirr_debug_level >= 1)
-            display_log("Error in url_clicked_on(), null line %d.\n", line);
-        return false;
-    }
-    std::string text = line_text(line);
-    int first = 0, last = 0;
-    if (!find_address(text.data(), int(text.size()), offset, &first, &last)) return false;
-    url->assign(text, size_t(first), size_t(last - first + 1));
-    selection_state& s = selection_;
-    s.anchor_line = s.current_line = s.start_line = s.end_line = line;
-    s.anchor_offset = s.start_offset = first;
-    s.current_offset = s.end_offset = last;
-    s.has_selection = 1;
-    return true;
-}
-
-// ---------------------------------------------------------------- mouse
-
-void xirr_textctrl_model::copy_if_selected(xirr_textctrl_host& host) {
-    if (!selection_.has_selection) return;
-    normalize_selection();
-    std::string text;
-    if (selection_text(&text)) host.copy_selection_to_clipboard(text);
-    host.refresh();
-}
-
-void xirr_textctrl_model::mouse_event_handler(const xirr_textctrl_mouse& e,
-                                              xirr_textctrl_host& host) {
-    selection_state& s = selection_;
-    s.auto_scroll_speed = 0;
-    const bool pressed = e.any_button_down || e.what == xirr_textctrl_mouse::left_down ||
-                         e.what == xirr_textctrl_mouse::right_down ||
-                         e.what == xirr_textctrl_mouse::middle_down;
-    if (!pressed && e.wheel_rotation == 0 && e.what != xirr_textctrl_mouse::left_up) return;
-
-    if (s.ignore_until_release) {
-        if (e.what == xirr_textctrl_mouse::left_up) s.ignore_until_release = 0;
-        return;
-    }
-    if (e.wheel_rotation > 0) {
-        host.owner_lock_scrolling();
-        host.owner_scroll_up(3);
-    } else if (e.wheel_rotation < 0) {
-        host.owner_lock_scrolling();
-        host.owner_scroll_down(3);
-    }
-    if (e.what == xirr_textctrl_mouse::right_down || e.what == xirr_textctrl_mouse::middle_down)
-        host.owner_unlock_scrolling();
-
-    const bool left_event = e.what == xirr_textctrl_mouse::left_down ||
-                            e.what == xirr_textctrl_mouse::left_up ||
-                            (e.what == xirr_textctrl_mouse::motion && e.left_is_down);
-    if (!left_event) return;
-    int x = e.x, y = e.y;
-    if (x < 0) {
-        x = client_width_;
-        y -= line_height_;
-    }
-    int line = 0, offset = 0;
-    translate_xy_to_line_and_offset(x, y, &line, &offset);
-
-    if (e.what == xirr_textctrl_mouse::left_down) {
-        if (host.url_clicked_on(line, offset)) return;
-        s.selecting = 1;
-        s.has_selection = 0;
-        s.anchor_line = s.current_line = line;
-        s.anchor_offset = s.current_offset = offset;
-        host.refresh();
-        host.capture_mouse();
-    } else if (e.what == xirr_textctrl_mouse::motion) {
-        s.current_line = line;
-        s.current_offset = offset;
-        const int height = client_height_ > 0 ? client_height_ : 1;
-        if (e.y < 0) {
-            s.auto_scroll_speed = int(static_cast<long long>(e.y) * 2 * line_height_ / height);
-            host.start_auto_scroll();
-            translate_xy_to_line_and_offset(0, 0, &s.current_line, &s.current_offset);
-        } else if (e.y > client_height_) {
-            s.auto_scroll_speed =
-                int(static_cast<long long>(e.y - client_height_) * 2 * line_height_ / height);
-            host.start_auto_scroll();
-            translate_xy_to_line_and_offset(0, 2 * client_height_, &s.current_line,
-                                            &s.current_offset);
-        } else if ((s.anchor_line != s.current_line || s.anchor_offset != s.current_offset) &&
-                   host.has_owner()) {
-            host.owner_lock_scrolling();
-        }
-    } else if (s.selecting) {
-        s.selecting = 0;
-        s.current_line = line;
-        s.current_offset = offset;
-        host.release_mouse();
-    }
-    if (s.anchor_line != s.current_line || s.anchor_offset != s.current_offset) s.has_selection = 1;
-    copy_if_selected(host);
-}
-
-void xirr_textctrl_model::auto_scroll_step(xirr_textctrl_host& host) {
-    selection_state& s = selection_;
-    if (s.auto_scroll_speed == 0) return;
-    host.owner_lock_scrolling();
-    if (s.auto_scroll_speed < 0) {
-        host.owner_scroll_up(-s.auto_scroll_speed);
-        translate_xy_to_line_and_offset(0, 0, &s.current_line, &s.current_offset);
-    } else {
-        host.owner_scroll_down(s.auto_scroll_speed);
-        translate_xy_to_line_and_offset(0, 4 * client_height_, &s.current_line, &s.current_offset);
-    }
-    copy_if_selected(host);
-}
-
-void xirr_textctrl_model::capture_lost(xirr_textctrl_host& host) {
-    if (xirr_debug_level >= 2) display_log("xirr_textctrl::mouse_event_handler()\n");
-    if (selection_.has_selection) {
-        normalize_selection();
-        std::string text;
-        if (selection_text(&text)) host.copy_selection_to_clipboard(text);
-    }
-    selection_.has_selection = 0;
-    selection_.selecting = 0;
-}
-
-// ---------------------------------------------------------------- colour flash
-
-xirr_color GetColorFromHexString(const char* text) {
-    if (!text || std::strlen(text) < 6) {
-        if (xirr_debug_level >= 2)
-            display_log("xirr_textctrl::GetColorFromHexString() - string too short.\n");
-        return xirr_color(0, 0, 0);
-    }
-    int value = 0;
-    for (int i = 0; i < 6; ++i) {
-        char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else {
-            if (xirr_debug_level >= 2)
-                display_log(
-                    "xirr_textctrl::GetColorFromHexString() - string doesn't appear to be hex.\n");
-            return xirr_color(0, 0, 0);
-        }
-        value = value * 16 + d;
-    }
-    return xirr_color::from_packed(uint32_t(value));
-}
-
-int xirr_textctrl_model::parse_colorflash(const char* arguments) {
-    const char* word = arguments;
-    while (word && (*word == ' ' || *word == '\t' || *word == '\n'))
-        ++word;
-    xirr_color start = GetColorFromHexString(word);
-    word = word ? next_arg(word) : nullptr;
-    xirr_color target = GetColorFromHexString(word);
-    word = word ? next_arg(word) : nullptr;
-    int duration = 0;
-    // A duration below 1 cannot be blended (it would divide by zero or run backwards).
-    if (!parse_int(word, &duration) || duration < 1) {
-        if (xirr_debug_level >= 2)
-            display_log("xirr_textctrl::parse_colorflash() - bad duration.\n");
-        return 0;
-    }
-    flash f;
-    f.color = start;
-    f.segments.push_back({target, duration, 0});
-    long long total = static_cast<long long>(duration) + 1;
-    word = next_arg(word);
-    while (word) {
-        xirr_color colour = GetColorFromHexString(word);
-        word = next_arg(word);
-        if (!parse_int(word, &duration) || duration < 1) {
-            if (xirr_debug_level >= 2)
-                display_log("xirr_textctrl::parse_colorflash() - bad subsequent duration.\n");
-            break;
-        }
-        f.segments.push_back({colour, duration, 0});
-        total += static_cast<long long>(duration) + 1;
-        word = next_arg(word);
-    }
-    flashes_.insert(flashes_.begin(), std::move(f));
-    blend_flashes();
-    return int(std::min<long long>(total, INT_MAX));
-}
-
-void xirr_textctrl_model::blend_flashes() {
-    bool any = false;
-    xirr_color top(0, 0, 0);
-    for (size_t i = 0; i < flashes_.size();) {
-        flash& f = flashes_[i];
-        if (f.current >= f.segments.size()) {
-            flashes_.erase(flashes_.begin() + long(i));
-            continue;
-        }
-        xirr_flash_segment& seg = f.segments[f.current];
-        const long long d = seg.duration, s = seg.done;
-        auto mix = [&](int target, int from) {
-            return int(
-                (static_cast<long long>(target) * s + static_cast<long long>(from) * (d - s)) / d);
-        };
-        xirr_color c(mix(seg.target.r, f.color.r), mix(seg.target.g, f.color.g),
-                     mix(seg.target.b, f.color.b));
-        if (d - s < 1) {
-            f.color = seg.target;
-            ++f.current;
-        } else {
-            ++seg.done;
-        }
-        if (!any) {
-            top = c;
-            any = true;
-        } else {
-            top = xirr_color(std::max(top.r, c.r), std::max(top.g, c.g), std::max(top.b, c.b));
-        }
-        ++i;
-    }
-    background_ = any ? top : resting_background_;
 }

@@ -3,13 +3,13 @@
 #include <string>
 
 // Creates every directory of path ("\\" and "/" both separate; a last component
-// without a trailing separator is not created). 1, or 0 with the failing path
-// appended to error_text when given. mode is accepted and not used.
+// without a trailing separator is not created) with mode. 1, or 0 with the failing
+// path appended to error_text when given.
 int xirr_recursive_mkdir(const char* path, int mode, std::string* error_text);
 
-// Creates path and proves it writable with a probe file that never remains. 1 or 0.
-int xirr_create_and_check_writeable_directory(const char* path, int mode,
-                                              std::string* error_text);
+// Creates path, sets it to mode (also when it already existed) and proves it
+// writable with a probe file that never remains. 1 or 0.
+int xirr_create_and_check_writeable_directory(const char* path, int mode, std::string* error_text);
 
 // Settles the configuration folder: application-data folder + "/" + base name.
 // 0 only when there is no application-data folder; an unwritable folder leaves

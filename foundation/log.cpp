@@ -5,13 +5,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 int xirr_debug_level = 1;
 
 namespace {
 
 struct log_state {
-    std::string file_name;  // empty = none
+    std::string file_name; // empty = none
     std::string autoopen_name;
     bool have_file_name = false;
     bool have_autoopen_name = false;
@@ -19,6 +20,7 @@ struct log_state {
     FILE* file = nullptr;
     int channel_switch = 1;
     int channel_mask = 0;
+    long max_bytes = xirr_debug_log_default_max_bytes;
 };
 
 log_state& state() {
@@ -51,15 +53,57 @@ void open_on_demand() {
         s.file = xirr_open_private_append(s.file_name);
         if (s.file) {
             s.open_failed = 0;
-            log_channel(("xirr_client_try_open_debug_logfile() opened logfile '" + s.file_name + "'")
-                            .c_str(),
-                        LOG_VERBOSE);
+            log_channel(
+                ("xirr_client_try_open_debug_logfile() opened logfile '" + s.file_name + "'")
+                    .c_str(),
+                LOG_VERBOSE);
             return;
         }
     }
 }
 
-}  // namespace
+// A server controls much of what is logged (names, payloads): control bytes are
+// written as escapes so one message stays one line. Trailing line feeds are the
+// message's own line ends and stay as they are.
+std::string escape_log_text(const char* text, size_t length) {
+    size_t end = length;
+    while (end > 0 && text[end - 1] == '\n')
+        --end;
+    std::string out;
+    out.reserve(length + 8);
+    for (size_t i = 0; i < end; ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == 0x1b) {
+            out += "\\x1b";
+        } else if (c < 32) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += (char)c;
+        }
+    }
+    out.append(text + end, length - end);
+    return out;
+}
+
+// Past the size cap the log moves aside once to "<name>.old" and starts again,
+// so a chatty server cannot fill the disk.
+void rotate_if_full(log_state& s) {
+    long size = std::ftell(s.file);
+    if (size < 0 || size < s.max_bytes) return;
+    std::fclose(s.file);
+    std::string old_name = s.file_name + ".old";
+    std::rename(s.file_name.c_str(), old_name.c_str());
+    s.file = xirr_open_private_append(s.file_name);
+    if (!s.file) s.open_failed = 1;
+}
+
+} // namespace
 
 void xirr_client_log(const char* format, ...) {
     log_state& s = state();
@@ -68,17 +112,51 @@ void xirr_client_log(const char* format, ...) {
         open_on_demand();
         if (!s.file) return;
     }
+    char small[1024];
     va_list args;
     va_start(args, format);
-    vfprintf(s.file, format, args);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    fflush(s.file);
+    std::string text;
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    if ((size_t)n < sizeof small) {
+        text = escape_log_text(small, (size_t)n);
+    } else {
+        std::vector<char> big((size_t)n + 1);
+        std::vsnprintf(big.data(), big.size(), format, again);
+        text = escape_log_text(big.data(), (size_t)n);
+    }
+    va_end(again);
+    std::fwrite(text.data(), 1, text.size(), s.file);
+    std::fflush(s.file);
+    rotate_if_full(s);
+}
+
+void xirr_client_set_debug_log_max_bytes(long max_bytes) {
+    state().max_bytes = max_bytes > 0 ? max_bytes : xirr_debug_log_default_max_bytes;
+}
+
+std::string xirr_client_debug_logfile_path_for(const char* name) {
+    if (!name || !*name) return "";
+    std::string plain(name);
+    if (plain == "." || plain == ".." || plain.find('/') != std::string::npos ||
+        plain.find('\\') != std::string::npos)
+        return "";
+    std::vector<std::string> folders = xirr_log_fallback_folders();
+    return folders.empty() ? std::string() : folders.front() + plain;
 }
 
 void xirr_client_set_autoopen_debug_logfile_name(const char* name) {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_set_autoopen_debug_logfile_name(), logfile already open.\n");
+        if (xirr_debug_level >= 1)
+            xirr_client_log(
+                "Error in xirr_client_set_autoopen_debug_logfile_name(), logfile already open.\n");
         return;
     }
     forget_names(s);
@@ -91,7 +169,9 @@ void xirr_client_set_autoopen_debug_logfile_name(const char* name) {
 void xirr_client_set_debug_logfile_name(const char* name) {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_set_debug_logfile_name(), logfile already open.\n");
+        if (xirr_debug_level >= 1)
+            xirr_client_log(
+                "Error in xirr_client_set_debug_logfile_name(), logfile already open.\n");
         return;
     }
     forget_names(s);
@@ -104,12 +184,13 @@ void xirr_client_set_debug_logfile_name(const char* name) {
 void xirr_client_try_open_debug_logfile() {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_try_open_debug_logfile(), logfile already open.\n");
+        if (xirr_debug_level >= 1)
+            xirr_client_log(
+                "Error in xirr_client_try_open_debug_logfile(), logfile already open.\n");
         return;
     }
-    // A name the player gave is opened as given; only the fallback folders,
-    // which may be shared, need the private open.
-    s.file = s.have_file_name ? std::fopen(s.file_name.c_str(), "ab") : nullptr;
+    // Never through a link and never someone else's file, whichever folder the name is in.
+    s.file = s.have_file_name ? xirr_open_private_append(s.file_name) : nullptr;
     s.open_failed = s.file ? 0 : 1;
     std::string message = s.file ? "xirr_client_try_open_debug_logfile() opened logfile '"
                                  : "xirr_client_try_open_debug_logfile() failed to open logfile '";
@@ -119,7 +200,8 @@ void xirr_client_try_open_debug_logfile() {
 void xirr_client_debug_logfile_close() {
     log_state& s = state();
     if (!s.file) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in xirr_client_debug_logfile_close(), no logfile open.\n");
+        if (xirr_debug_level >= 1)
+            xirr_client_log("Error in xirr_client_debug_logfile_close(), no logfile open.\n");
         return;
     }
     std::fclose(s.file);
@@ -137,7 +219,9 @@ const char* xirr_client_debug_logfile_name() {
     return state().file_name.c_str();
 }
 
-int xirr_client_debug_logfile_is_open() { return state().file != nullptr; }
+int xirr_client_debug_logfile_is_open() {
+    return state().file != nullptr;
+}
 
 void log_channel(const char* message, int category) {
     log_state& s = state();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The debug log: one process-wide text file, gated by xirr_debug_level, opened
 // on the first message that passes a gate. No lock: lines from different
 // threads may interleave, each message is one write plus a flush.
@@ -12,17 +13,25 @@ void xirr_client_log(const char* format, ...) __attribute__((format(printf, 1, 2
 // is off costs one comparison and its arguments are never evaluated.
 #define XIRR_LOG(level, ...)                                                                       \
     do {                                                                                           \
-        if (xirr_debug_level >= (level)) xirr_client_log(__VA_ARGS__);                            \
+        if (xirr_debug_level >= (level)) xirr_client_log(__VA_ARGS__);                             \
     } while (0)
+
+// The log moves aside to "<name>.old" once it reaches this size.
+constexpr long xirr_debug_log_default_max_bytes = 64L * 1024 * 1024;
+void xirr_client_set_debug_log_max_bytes(long max_bytes); // <= 0: the default
+
+// Where "//debugfilename NAME" puts the log: a plain file name (no separator,
+// not "." or "..") in the log folder; "" for any other name.
+std::string xirr_client_debug_logfile_path_for(const char* name);
 
 void xirr_client_set_autoopen_debug_logfile_name(const char* name);
 void xirr_client_set_debug_logfile_name(const char* name);
 void xirr_client_try_open_debug_logfile();
 void xirr_client_debug_logfile_close();
 
-int xirr_client_debug_logfile_failed();        // tries to open first
-const char* xirr_client_debug_logfile_name();  // tries to open first; "" when none
-int xirr_client_debug_logfile_is_open();        // no open attempt
+int xirr_client_debug_logfile_failed();       // tries to open first
+const char* xirr_client_debug_logfile_name(); // tries to open first; "" when none
+int xirr_client_debug_logfile_is_open();      // no open attempt
 
 // Categories of the log channel; only verbose is treated specially.
 enum log_category : int {

@@ -27,8 +27,9 @@ bool set_lock(int fd, short type) {
 
 int lock_file_acquire(const char* path) {
     if (!path) return lock_file_none;
-    // Close-on-exec keeps the lock's descriptor out of programs the client starts.
-    int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Close-on-exec keeps the lock's descriptor out of programs the client starts; a link
+    // planted in its place is refused, and an existing file is left as it is.
+    int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return lock_file_none;
     if (!set_lock(fd, F_WRLCK)) {
         close(fd);

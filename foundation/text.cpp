@@ -2,6 +2,8 @@
 
 #include "foundation/log.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -9,14 +11,21 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool ends_word(char c) { return c == 0 || is_blank(c); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool ends_word(char c) {
+    return c == 0 || is_blank(c);
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // Length of the first word; at most limit characters are looked at.
 int word_length(const char* text, int limit) {
     int n = 0;
-    while (n < limit && !ends_word(text[n])) ++n;
+    while (n < limit && !ends_word(text[n]))
+        ++n;
     return n;
 }
 
@@ -33,11 +42,12 @@ int prefix_length(const char* text, const char* keyword) {
     return n;
 }
 
-}  // namespace
+} // namespace
 
 void bounded_text::append(const char* text) {
     if (!text) text = "(null)";
-    while (*text && length_ < capacity - 1) buffer_[length_++] = *text++;
+    while (*text && length_ < capacity - 1)
+        buffer_[length_++] = *text++;
     buffer_[length_] = 0;
 }
 
@@ -59,13 +69,15 @@ void bounded_text::append_format(const char* format, ...) {
 void bounded_text::assign_line(const char* text) {
     clear();
     if (!text) return;
-    while (*text && *text != '\n' && length_ < capacity - 1) buffer_[length_++] = *text++;
+    while (*text && *text != '\n' && length_ < capacity - 1)
+        buffer_[length_++] = *text++;
     buffer_[length_] = 0;
 }
 
 void bounded_text::append_word(const char* text) {
     if (!text) return;
-    while (!ends_word(*text) && length_ < capacity - 1) buffer_[length_++] = *text++;
+    while (!ends_word(*text) && length_ < capacity - 1)
+        buffer_[length_++] = *text++;
     buffer_[length_] = 0;
 }
 
@@ -74,9 +86,12 @@ const char* next_arg(const char* text) {
         log_channel("Error in next_arg(), NULL pointer passed in.", LOG_VERBOSE);
         return nullptr;
     }
-    while (is_blank(*text)) ++text;
-    while (!ends_word(*text)) ++text;
-    while (is_blank(*text)) ++text;
+    while (is_blank(*text))
+        ++text;
+    while (!ends_word(*text))
+        ++text;
+    while (is_blank(*text))
+        ++text;
     return *text ? text : nullptr;
 }
 
@@ -95,7 +110,8 @@ int match_word_in_list(const char* text, const char* list) {
     if (!text || !list) return 0;
     const char* p = list;
     while (*p) {
-        while (is_blank(*p)) ++p;
+        while (is_blank(*p))
+            ++p;
         if (!*p) break;
         if (match_word(text, p)) return 1;
         p += word_length(p, 1 << 30);
@@ -103,12 +119,14 @@ int match_word_in_list(const char* text, const char* list) {
     return 0;
 }
 
-int match_prefix(const char* text, const char* keyword) { return prefix_length(text, keyword); }
+int match_prefix(const char* text, const char* keyword) {
+    return prefix_length(text, keyword);
+}
 
 int match_abbrev(const char* text, const char* keyword, int min_length) {
     int n = prefix_length(text, keyword);
     if (n == 0) return 0;
-    if (min_length > 0 && n < min_length && !ends_word(keyword[n]) ) return 0;
+    if (min_length > 0 && n < min_length && !ends_word(keyword[n])) return 0;
     return n;
 }
 
@@ -119,7 +137,11 @@ int parse_int(const char* text, int* value) {
     if ((c == '-' || c == '+') && !(text[1] >= '0' && text[1] <= '9')) {
         if (c == '-') return 0;
     }
-    if (value) *value = static_cast<int>(std::strtol(text, nullptr, 10));
+    // A number outside int is refused rather than wrapped: "4294967306" is not 10.
+    errno = 0;
+    long parsed = std::strtol(text, nullptr, 10);
+    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return 0;
+    if (value) *value = static_cast<int>(parsed);
     return 1;
 }
 

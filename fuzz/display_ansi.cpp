@@ -4,8 +4,10 @@
 // rerendered, rewrapped, scrolled, painted with synthetic glyphs, selected,
 // and exported. Nothing may crash, and the line structures stay consistent.
 #include "display/ansi_display_core.h"
-#include "fuzz/fuzz_support.h"
+#include "display/color_flash.h"
 #include "display/textctrl_model.h"
+#include "display/textctrl_painting.h"
+#include "fuzz/fuzz_support.h"
 #include "link/stream_decoder.h"
 
 #include <cstddef>
@@ -21,14 +23,15 @@ namespace {
 struct display_sink : xirr_stream_sink {
     xirr_ansi_display_core* display = nullptr;
     xirr_textctrl_model* model = nullptr;
+    xirr_color_flash flash;
     void server_text(const char* text, int length) override {
         display->display_socket_data(text, length);
     }
     void tagged_data(const char* name, const char* data, int length) override {
         if (std::strcmp(name, "colorflash") != 0) return;
-        int steps = model->parse_colorflash(data);
+        int steps = flash.parse_colorflash(data);
         for (int i = 0; i < steps && i < 64; ++i)
-            model->blend_flashes();
+            model->set_background(flash.blend_flashes(model->resting_background()));
     }
     bool warnings_wanted() const override { return false; }
 };
@@ -91,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> pixels(size_t(columns * 5) * size_t(rows * 12) * 4);
     pixel_view view{pixels.data(), columns * 5, rows * 12, columns * 5 * 4};
-    model.repaint_internal(view, glyphs.set);
+    repaint_internal(model, view, glyphs.set);
 
     display.lock_scrolling();
     display.page_up();
@@ -101,23 +104,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.anchor_line = 0;
     s.anchor_offset = int(size % 5);
     int line = 0, offset = 0;
-    model.translate_xy_to_line_and_offset(columns * 2, rows * 6, &line, &offset);
+    s.translate_xy_to_line_and_offset(columns * 2, rows * 6, &line, &offset);
     s.current_line = line;
     s.current_offset = offset;
-    model.normalize_selection();
+    s.normalize();
     s.has_selection = 1;
     std::string copied;
-    model.selection_text(&copied);
+    s.selection_text(&copied);
     std::string url;
-    model.select_address_at(line, offset, &url);
-    model.repaint_internal(view, glyphs.set);
+    s.select_address_at(line, offset, &url);
+    repaint_internal(model, view, glyphs.set);
 
     display.rerender();
     model.set_client_size(columns * 3 + 1, rows * 12);
     check_lines(model);
     display.page_down();
     display.unlock_scrolling();
-    model.repaint_internal(view, glyphs.set);
+    repaint_internal(model, view, glyphs.set);
 
     display.write_text_log(sink_file);
     display.write_html_log(sink_file);

@@ -40,6 +40,8 @@ class input_host {
     virtual void toggle_popup_button(int number) = 0;
     virtual void toggle_automap() = 0;
     virtual void change_automap_size(int steps) = 0;
+    // The command line's height setting changed: the main window lays out again.
+    virtual void input_height_changed() = 0;
 
     // Client text: begin_client_message, then text for the main display.
     virtual void begin_client_message() = 0;
@@ -69,6 +71,7 @@ class null_input_host : public input_host {
     void toggle_popup_button(int) override {}
     void toggle_automap() override {}
     void change_automap_size(int) override {}
+    void input_height_changed() override {}
     void begin_client_message() override {}
     void print(const char*) override {}
 };

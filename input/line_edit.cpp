@@ -289,9 +289,11 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
         return;
     case kind::input_shorter:
         config.set_input_height(std::max(24, config.get_input_height() - 12));
+        host_->input_height_changed();
         return;
     case kind::input_taller:
         config.set_input_height(config.get_input_height() + 12);
+        host_->input_height_changed();
         return;
     case kind::abort_line:
         clear_line();

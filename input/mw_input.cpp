@@ -3,10 +3,8 @@
 #include "window/mw.h"
 
 #include "config/vx_config.h"
-#include "foundation/log.h"
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
-#include "link/tag_table.h"
 
 bool xirr_mw::input_password_mode() {
     return input_window_ && input_window_->line_edit()->password_mode();
@@ -16,16 +14,12 @@ void xirr_mw::input_show_history() {
     if (input_window_) input_window_->show_history();
 }
 
-void xirr_mw::input_set_normal_mode() {
-    if (input_window_) input_window_->set_normal_mode();
-}
-
-void xirr_mw::server_echo_off() {
-    if (input_window_) input_window_->set_password_mode();
-}
-
-void xirr_mw::server_echo_on() {
-    if (input_window_) input_window_->set_normal_mode();
+void xirr_mw::input_password(bool on) {
+    if (!input_window_) return;
+    if (on)
+        input_window_->set_password_mode();
+    else
+        input_window_->set_normal_mode();
 }
 
 void xirr_mw::connection_history_set(int set) {
@@ -43,16 +37,16 @@ void xirr_mw::flash_input_window() {
     if (input_window_) input_window_->flash_border();
 }
 
-void xirr_mw::tag_dirs(const char* data) {
-    dirs_payload dirs = parse_dirs(data);
-    if (direction_buttons_) {
-        if (dirs.enable == dirs_payload::on) direction_buttons_->enable_all();
-        if (dirs.enable == dirs_payload::off) direction_buttons_->disable_all();
-    }
-    if (dirs.enable == dirs_payload::bad && xirr_debug_level >= 2)
-        xirr_client_log("Warning in xirr_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
-    if (dirs.has_mask && direction_buttons_) direction_buttons_->set_exits(dirs.mask);
-    if (dirs.has_mask) automap_exits(dirs.mask);
+void xirr_mw::direction_buttons_enabled(bool on) {
+    if (!direction_buttons_) return;
+    if (on)
+        direction_buttons_->enable_all();
+    else
+        direction_buttons_->disable_all();
+}
+
+void xirr_mw::direction_exits(int mask) {
+    if (direction_buttons_) direction_buttons_->set_exits(mask);
 }
 
 void xirr_mw::tag_hint_button(const char* name, const char* data) {
@@ -67,7 +61,9 @@ void xirr_mw::clear_hint_buttons() {
     if (hint_buttons_) hint_buttons_->clear_all();
 }
 
-void xirr_mw::connection_clear_hint_buttons() { clear_hint_buttons(); }
+void xirr_mw::connection_clear_hint_buttons() {
+    clear_hint_buttons();
+}
 
 void xirr_mw::flash_hint_buttons() {
     if (hint_buttons_) hint_buttons_->flash_all();

@@ -8,6 +8,7 @@
 #include "foundation/random.h"
 #include "link/command_line.h"
 #include "link/tls.h"
+#include "net/soundpack_updater.h"
 #include "panels/themes.h"
 #include "resources/embedded_resources.h"
 #include "window/mw.h"
@@ -136,6 +137,15 @@ bool xirr_app::OnInit() {
         xirr_client_log("OnInit(), got screen/display size of %d, %d.\n", width, height);
 
     frame->delayed_initialization();
+
+    // Last: the sound pack updater, on its own thread for the life of the program.
+    if (const char* dir = xirr_client_config_directory()) {
+        soundpack_updater_settings updater;
+        updater.folder = std::string(dir) + "/soundpack";
+        updater.host = config.get_web_host();
+        updater.port = config.get_web_port();
+        soundpack_start_updater(updater);
+    }
     return true;
 }
 

@@ -11,7 +11,8 @@ void xirr_game_link::append_outgoing_string(const char* text) {
     int free_space = outgoing_size - outgoing_count_;
     if (length >= free_space) {
         if (xirr_debug_level >= 2)
-            xirr_client_log("Error in append_outgoing_string() - not enough space in outgoing buffer?\n");
+            xirr_client_log(
+                "Error in append_outgoing_string() - not enough space in outgoing buffer?\n");
         length = free_space;
     }
     std::memcpy(outgoing_ + outgoing_count_, text, length);
@@ -47,7 +48,8 @@ void xirr_game_link::close() {
 const char* xirr_game_link::connect(const xirr_link_settings& settings) {
     if (!connection_.ssl_enabled()) connection_.enable_ssl();
     sockaddr_in address;
-    if (!xirr_tcp_socket::lookup_address(settings.host.c_str(), &address)) return lookup_failed_message;
+    if (!xirr_tcp_socket::lookup_address(settings.host.c_str(), &address))
+        return lookup_failed_message;
     if (xirr_debug_level >= 2)
         xirr_client_log("xirr_mw::socket_connect() - dns lookup ok, address '%s', port %d.\n",
                         settings.host.c_str(), settings.port);
@@ -71,11 +73,15 @@ const char* xirr_game_link::service(xirr_stream_sink& sink) {
         return nullptr;
     }
     if (!(state & xirr_tcp_socket::STATE_CONNECTED)) {
-        if (xirr_debug_level >= 1) xirr_client_log("xirr_mw::socket_handler() - abnormal connection failure?\n");
+        if (xirr_debug_level >= 1)
+            xirr_client_log("xirr_mw::socket_handler() - abnormal connection failure?\n");
         was_connected_ = 0;
         return lost_message;
     }
     char buffer[read_size];
+    const auto started = std::chrono::steady_clock::now();
+    long taken = 0;
+    budget_spent_ = false;
     for (;;) {
         int n = connection_.nonblocking_read(buffer, read_size);
         if (n == 0) break;
@@ -86,6 +92,11 @@ const char* xirr_game_link::service(xirr_stream_sink& sink) {
         process_socket_data(buffer, n, sink);
         // Something the piece set off may have ended the connection already.
         if (!was_connected_) return nullptr;
+        taken += n;
+        if (taken >= budget_.bytes || std::chrono::steady_clock::now() - started >= budget_.time) {
+            budget_spent_ = true;
+            break;
+        }
     }
     if (outgoing_count_ > 0) {
         int n = connection_.nonblocking_write(outgoing_, outgoing_count_);

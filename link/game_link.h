@@ -3,6 +3,7 @@
 // buffer every command goes through, the stream decoder, and the per-tick
 // service that reads everything available and makes one write attempt. The
 // main window drives it and shows what it reports.
+#include <chrono>
 #include <string>
 
 #include "link/socket.h"
@@ -12,18 +13,28 @@
 struct xirr_link_settings {
     std::string host;
     int port = 3102;
-    std::string tls_ca_file;  // empty: system roots only
-    std::string identifier;   // at most 33 characters are sent
+    std::string tls_ca_file; // empty: system roots only
+    std::string identifier;  // at most 33 characters are sent
+};
+
+// How much one tick may read and decode. What is left waits in the kernel,
+// where TCP holds the sender back, so a flooding server cannot keep the GUI
+// thread from painting and taking keys. A real session's bursts are far below
+// both bounds and are still consumed in one tick.
+struct xirr_read_budget {
+    long bytes = 1L << 20;
+    std::chrono::milliseconds time{15};
 };
 
 class xirr_game_link {
-public:
+  public:
     static constexpr int outgoing_size = 10000;
     static constexpr int read_size = 10000;
     static constexpr int connect_limit_ms = 5000;
     static constexpr const char* client_version = "1.095-w32-rc4";
 
-    static constexpr const char* lookup_failed_message = "Unable to look up address for game server.";
+    static constexpr const char* lookup_failed_message =
+        "Unable to look up address for game server.";
     static constexpr const char* connect_failed_message = "Unable to connect to server.";
     static constexpr const char* lost_message = "Connection to server lost.";
     static constexpr const char* closed_message = "Connection closed by server.";
@@ -44,8 +55,9 @@ public:
     // as the first outgoing bytes. nullptr on success, else the message to show.
     const char* connect(const xirr_link_settings& settings);
 
-    // One tick: notes a fresh connection; then reads until nothing is left,
-    // decoding each piece into the sink, and writes the outgoing buffer once.
+    // One tick: notes a fresh connection; then reads until nothing is left or
+    // the read budget is spent, decoding each piece into the sink, and writes
+    // the outgoing buffer once.
     // nullptr while all is well, else the message for the end of the connection.
     const char* service(xirr_stream_sink& sink);
 
@@ -56,16 +68,24 @@ public:
 
     // Closes the connection and forgets it was up; the outgoing buffer is emptied.
     void close();
-    bool is_connected() { return (connection_.get_state() & xirr_tcp_socket::STATE_CONNECTED) != 0; }
+    bool is_connected() {
+        return (connection_.get_state() & xirr_tcp_socket::STATE_CONNECTED) != 0;
+    }
     bool was_connected() const { return was_connected_ != 0; }
+
+    void set_read_budget(const xirr_read_budget& budget) { budget_ = budget; }
+    // Whether the last service stopped at the budget with data possibly left.
+    bool budget_spent() const { return budget_spent_; }
 
     xirr_tcp_socket& connection() { return connection_; }
     xirr_stream_decoder& decoder() { return decoder_; }
 
-private:
+  private:
     xirr_tcp_socket connection_;
     xirr_stream_decoder decoder_;
     char outgoing_[outgoing_size];
     int outgoing_count_ = 0;
     int was_connected_ = 0;
+    xirr_read_budget budget_;
+    bool budget_spent_ = false;
 };

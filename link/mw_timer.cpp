@@ -2,6 +2,7 @@
 // deferred work they carry out and the orderly exit countdown.
 #include "window/mw.h"
 
+#include "config/vx_config.h"
 #include "foundation/log.h"
 #include "foundation/browser.h"
 #include "foundation/platform_signals.h"
@@ -39,6 +40,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     }
 
     socket_handler();
+    VxConfig::instance().save_if_due(); // a save a uuid tag asked for
 
     tick_animations(20);
 

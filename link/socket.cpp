@@ -12,10 +12,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "foundation/log.h"
 #include "link/tls.h"
@@ -638,7 +641,45 @@ bool xirr_tcp_socket::is_dotted_address(const char* text) {
     return parse_dotted(text, octets);
 }
 
-int xirr_tcp_socket::lookup_address(const char* host, sockaddr_in* address) {
+namespace {
+
+// One name lookup on a thread of its own; the caller waits a bounded time and
+// an answer that comes later is dropped with the shared state.
+struct pending_lookup {
+    std::mutex lock;
+    std::condition_variable done_signal;
+    bool done = false;
+    bool found = false;
+    in_addr address{};
+};
+
+bool resolve_bounded(const char* host, in_addr* out, int limit_ms) {
+    auto pending = std::make_shared<pending_lookup>();
+    std::string name(host);
+    std::thread([pending, name] {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* result = nullptr;
+        bool found = getaddrinfo(name.c_str(), nullptr, &hints, &result) == 0 && result;
+        std::lock_guard<std::mutex> hold(pending->lock);
+        if (found) pending->address = ((const sockaddr_in*)result->ai_addr)->sin_addr;
+        if (result) freeaddrinfo(result);
+        pending->found = found;
+        pending->done = true;
+        pending->done_signal.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(pending->lock);
+    if (!pending->done_signal.wait_for(hold, std::chrono::milliseconds(limit_ms),
+                                       [&] { return pending->done; }))
+        return false;
+    if (pending->found) *out = pending->address;
+    return pending->found;
+}
+
+} // namespace
+
+int xirr_tcp_socket::lookup_address(const char* host, sockaddr_in* address, int limit_ms) {
     if (!host || !address) return 0;
     std::memset(address, 0, sizeof *address);
     address->sin_family = AF_INET;
@@ -648,14 +689,7 @@ int xirr_tcp_socket::lookup_address(const char* host, sockaddr_in* address) {
         return 1;
     }
     check_socket_stack_startup();
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &result) != 0 || !result) return 0;
-    address->sin_addr = ((const sockaddr_in*)result->ai_addr)->sin_addr;
-    freeaddrinfo(result);
-    return 1;
+    return resolve_bounded(host, &address->sin_addr, limit_ms) ? 1 : 0;
 }
 
 const char* xirr_tcp_socket::error_name(int code) {

@@ -108,7 +108,9 @@ class xirr_tcp_socket {
     int read_error() const { return read_error_; }
     int error() const { return error_; }
 
-    static int lookup_address(const char* host, sockaddr_in* address);
+    // A name the resolver cannot answer within limit_ms counts as not found,
+    // so a dead name server cannot freeze the window.
+    static int lookup_address(const char* host, sockaddr_in* address, int limit_ms = 5000);
     static const char* error_name(int code);
     // Dotted IPv4 text: three dots, digits otherwise, numbers 0..255, 4 to 12 digits.
     static bool is_dotted_address(const char* text);

@@ -57,7 +57,9 @@ int init_ssl() {
     // Nothing older than TLS 1.2 is accepted, which also rules out SSL 2 and 3.
     if (SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1)
         return init_failure("Error in init_ssl(), unable to set SSL options to disable SSLv2.");
-    if (SSL_CTX_set_cipher_list(context, "HIGH:@STRENGTH:!aNULL") != 1)
+    // TLS 1.2 suites with forward-secret key exchange only (TLS 1.3 suites all are).
+    if (SSL_CTX_set_cipher_list(context, "ECDHE+AESGCM:ECDHE+CHACHA20:DHE+AESGCM:DHE+CHACHA20:"
+                                         "@STRENGTH:!aNULL") != 1)
         return init_failure("Error in init_ssl(), unable to set cipher suite?");
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     // A missing system store only leaves fewer roots; the extra CA file may still verify.

@@ -2,7 +2,8 @@
 # Installs the Debian packages Vexor builds, runs and tests with, when missing.
 set -euo pipefail
 packages=(cmake make g++ pkg-config libwxgtk3.2-dev libssl-dev portaudio19-dev libvorbis-dev
-          zlib1g-dev libgtest-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core vorbis-tools openssl)
+          zlib1g-dev libgtest-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core vorbis-tools openssl
+          clang libclang-rt-14-dev ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

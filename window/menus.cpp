@@ -4,8 +4,8 @@
 
 namespace {
 
-const char* const colour_names[9] = {"Red",   "Brown", "Yellow", "YGreen", "Green",
-                                     "Cyan",  "Blue",  "Purple", "Grey"};
+const char* const colour_names[9] = {"Red",  "Brown", "Yellow", "YGreen", "Green",
+                                     "Cyan", "Blue",  "Purple", "Grey"};
 
 wxMenu* file_menu() {
     wxMenu* m = new wxMenu;
@@ -65,20 +65,24 @@ wxMenu* preferences_menu() {
     return m;
 }
 
-wxMenu* colour_radios(int first_id) {
+// Check items kept one-of by the main window: a toolkit radio group always
+// shows one item checked, and a theme code outside the table must show none.
+wxMenu* colour_items(int first_id) {
     wxMenu* m = new wxMenu;
-    for (int i = 0; i < 9; ++i) m->AppendRadioItem(first_id + i, colour_names[i]);
+    for (int i = 0; i < 9; ++i)
+        m->AppendCheckItem(first_id + i, colour_names[i]);
     return m;
 }
 
 wxMenu* themes_menu() {
     using namespace config_menu;
     wxMenu* m = new wxMenu;
-    m->AppendSubMenu(colour_radios(button_color_first), "Button Colors");
-    m->AppendSubMenu(colour_radios(background_color_first), "Background Colors");
+    m->AppendSubMenu(colour_items(button_color_first), "Button Colors");
+    m->AppendSubMenu(colour_items(background_color_first), "Background Colors");
     wxMenu* styles = new wxMenu;
     const char* const style_names[6] = {"None", "Solid", "Maze1", "Maze2", "Maze3", "Bubbles"};
-    for (int i = 0; i < 6; ++i) styles->AppendRadioItem(background_style_first + i, style_names[i]);
+    for (int i = 0; i < 6; ++i)
+        styles->AppendRadioItem(background_style_first + i, style_names[i]);
     m->AppendSubMenu(styles, "Background Styles");
     m->Append(menu_id::default_color_background, "Default Color/Background");
     m->AppendSeparator();
@@ -143,7 +147,7 @@ wxMenu* help_menu() {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 wxMenu* build_popups_menu() {
     wxMenu* m = new wxMenu;

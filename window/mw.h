@@ -1,17 +1,20 @@
 #pragma once
 // xirr_mw: the main window. It owns every panel, the menus, the timers, the game
-// connection with its outgoing buffer, the stream decoder's state and the text
-// target. Its members are defined across link/mw_*.cpp, window/mw_*.cpp and
+// connection with its outgoing buffer and the stream decoder's state. The tag
+// dispatcher, the login state and the client's own commands live in the
+// headless xirr_session (link/session.*), which the window serves as its view.
+// Its members are defined across link/mw_*.cpp, window/mw_*.cpp and
 // input/mw_*.cpp; each section below names the file that defines it.
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include "config/config_listener.h"
-#include "input/input_host.h"
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
+#include "input/input_host.h"
 #include "link/client_status.h"
 #include "link/game_link.h"
+#include "link/session.h"
 #include "panels/frame.h"
 #include "window/background.h"
 #include "window/client_texts.h"
@@ -37,10 +40,11 @@ struct automap_layout_size {
 };
 
 class xirr_mw : public xirr_frame,
-               public config_listener,
-               public dialog_host,
-               public input_host {
-public:
+                public config_listener,
+                public dialog_host,
+                public input_host,
+                public session_view {
+  public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
     ~xirr_mw() override;
 
@@ -54,7 +58,7 @@ public:
     // "Sorry, but I can't seem open your browser." with the URL, shown next tick.
     void queue_browser_apology(const std::string& url);
     void send_client_status();
-    void restart_ping_stopwatch() { ping_stopwatch_.Start(0); }
+    void restart_ping_stopwatch() override { ping_stopwatch_.Start(0); }
     long ping_elapsed_ms() const { return ping_stopwatch_.Time(); }
     int exit_countdown() const { return exit_countdown_; }
 
@@ -85,8 +89,8 @@ public:
     void open_url_now(const std::string& url, std::function<void()> on_opened = nullptr);
     // A web link of the menus: its URL from the host settings, its message once opened.
     void open_web_link(int menu_id);
-    void show_keyboard_shortcuts();
-    void show_version();
+    void show_keyboard_shortcuts() override;
+    void show_version() override;
     void show_in_game_help(bool more);
     void menu_connect();
     void menu_disconnect();
@@ -98,6 +102,8 @@ public:
     void apply_text_font();
     void apply_button_font();
     void set_menu_check(int id, bool checked);
+    // The button and background colour items: the one the code names, or none.
+    void sync_theme_marks();
     // The "&Popups" menu: one check item per popup window the server defines
     // (newest first, ids 94..109), and back to "Not Connected" when they go.
     void add_popup_menu_item(const char* name);
@@ -109,7 +115,7 @@ public:
     void restyle_panels();
 
     // ---- Configuration listener and dialog host (window/mw_config.cpp) ----
-    bool config_logged_in() const override { return login_state == 2; }
+    bool config_logged_in() const override { return session_.is_logged_in(); }
     void config_menu_check(int menu_id, bool checked) override;
     void config_relayout() override;
     void config_client_status_dirty() override { set_client_status_dirty(); }
@@ -120,10 +126,22 @@ public:
     void config_layout_changed() override { rebuild_layout(); }
     void config_themes_changed(bool background_changed) override;
     void config_character_changed() override;
-    int send_command(const char* text, int echo) override;
+    int send_command(const char* text, int echo) override {
+        return session_.send_command(text, echo);
+    }
     void system_shutdown_handler() override;
+    bool config_start_audio() override;
+    void config_stop_audio() override;
     // Marks the client status line for sending on the next tick (when logged in).
     void set_client_status_dirty() { client_status_dirty_ = 1; }
+
+    // ---- Audio output (link/mw_sound.cpp) ----
+    // The click sound of drawn buttons, and the output when the switch is on;
+    // an output that cannot start turns the switch off.
+    void start_audio_output();
+    void close_audio_output();
+    // A "sound" tag: played while the audio switch is on, ignored otherwise.
+    void play_sound(const char* data) override;
 
     // ---- Server connection (link/mw_connection.cpp) ----
     // port <= 0: the server port setting.
@@ -131,13 +149,13 @@ public:
     void socket_handler();
     void append_outgoing_string(const char* text);
     void send_line(const char* text) override;
-    void connection_closed(const char* message);
+    void connection_closed(const char* message) { session_.connection_closed(message); }
     void reset_stream();
     bool is_connected();
-    bool is_logged_in() override { return login_state == 2; }
-    bool is_creating() const { return login_state == 1; }
-    // 0 not logged in, 1 creating a character, 2 logged in, 3 logging off.
-    int login_state = 0;
+    bool is_logged_in() override { return session_.is_logged_in(); }
+    bool is_creating() const { return session_.is_creating(); }
+    // The login state, the tag dispatcher and the client's own commands.
+    xirr_session& session() { return session_; }
     // Decodes one received piece: text to its target, telnet echo switch, tags.
     void process_socket_data(const char* bytes, int length);
     // One chunk of server text to the current text target.
@@ -146,16 +164,49 @@ public:
     // Server text the main display has received (until the display widget exists).
     const std::string& main_display_capture() const { return main_display_capture_; }
 
+    // ---- The session's view (window/mw_session_view.cpp; the command line's
+    // and the direction buttons' in input/mw_input.cpp) ----
+    bool connected() override { return is_connected(); }
+    void connect(int port) override { socket_connect(port); }
+    void close_connection() override;
+    void ping_answered() override;
+    void client_status_dirty() override { set_client_status_dirty(); }
+    void request_exit() override { system_shutdown_handler(); }
+    void set_title(const char* title) override;
+    void relayout() override;
+    void main_text(const char* text) override { display_main_text(text); }
+    void main_ansi_code(int value) override { main_display_ansi_code(value, 'm'); }
+    void main_reset_colors() override { main_display_reset_colors(); }
+    void main_refresh() override { refresh_main_display(); }
+    void main_unlock() override { unlock_main_display(); }
+    void main_clear() override { clear_main_display(); }
+    void main_debug_fill() override { main_display_debug_fill(); }
+    void server_text(const char* text, int length) override { display_server_text(text, length); }
+    void bell() override;
+    bool select_popup_target(const char* name, bool divert) override;
+    void release_text_target(bool undivert) override;
+    void input_password(bool on) override;
+    void input_history_set(int set) override { connection_history_set(set); }
+    void login_panels() override { login_show_panels(); }
+    void reset_panels() override { connection_reset_panels(); }
+    void reset_buttons() override { connection_reset_buttons(); }
+    void direction_buttons_enabled(bool on) override;
+    void direction_exits(int mask) override;
+    void hint_buttons_clear() override { clear_hint_buttons(); }
+    void hint_button(const char* name, const char* data) override { tag_hint_button(name, data); }
+    void fkey_button(const char* name, const char* data) override { tag_fkey_button(name, data); }
+    void status_hp(const char* data) override;
+    void status_xpp(const char* data) override;
+    void status_enemyhp(const char* data) override;
+
     // ---- What the connection asks of the panels (window/mw_display.cpp,
     // input/mw_input.cpp, window/mw_panels.cpp) ----
-    void main_display_socket_data(const char* bytes, int length);  // main xirr_ansi_display
-    void main_display_ansi_code(int value, int final_char);        // its process_ansi_code
-    void begin_server_batch();  // clear has_new_text of the main and channel displays
-    void end_server_batch();    // refresh the displays whose has_new_text is set
-    void server_echo_off();  // input line: set_password_mode
-    void server_echo_on();   // input line: set_normal_mode
-    void connection_history_set(int set);  // input editor history set 0/1/2
-    void connection_clear_hint_buttons();  // all twelve hint buttons cleared
+    void main_display_socket_data(const char* bytes, int length); // main xirr_ansi_display
+    void main_display_ansi_code(int value, int final_char);       // its process_ansi_code
+    void begin_server_batch() override;   // clear has_new_text of the main and channel displays
+    void end_server_batch() override;     // refresh the displays whose has_new_text is set
+    void connection_history_set(int set); // input editor history set 0/1/2
+    void connection_clear_hint_buttons(); // all twelve hint buttons cleared
     // End of connection: automap visibility re-applied, function keys disabled,
     // status bar and status display reset, group display hidden and emptied.
     void connection_reset_panels();
@@ -187,15 +238,16 @@ public:
     // A colour scheme chosen in the menu: the table, then the client message.
     void colour_scheme_chosen(int font_colors_setting);
 
-    // ---- Commands and tags (link/mw_commands.cpp, link/mw_tags.cpp) ----
-    void process_tagged_data(const char* name, const char* data, int length);
-    void show_debug_status();
-    void set_debug_level(const char* text);
-    void set_debug_file(const char* text);
-    void config_cmd_process(const char* text);
+    // ---- Commands and tags (link/session.cpp behind these) ----
+    void process_tagged_data(const char* name, const char* data, int length) {
+        session_.process_tagged_data(name, data, length);
+    }
+    void show_debug_status() { session_.show_debug_status(); }
+    void set_debug_level(const char* text) { session_.set_debug_level(text); }
+    void set_debug_file(const char* text) { session_.set_debug_file(text); }
+    void config_cmd_process(const char* text) override;
 
     // Tag handlers of panels (window/mw_panels.cpp).
-    void tag_dirs(const char* data);
     void tag_hint_button(const char* name, const char* data);
     void tag_fkey_button(const char* name, const char* data);
     void clear_hint_buttons();
@@ -206,15 +258,14 @@ public:
     void flash_popup_buttons();
     void flash_main_display();
     void flash_input_window();
-    void text_target_lookup(const char* name, bool divert);
 
     // ---- Automap (window/mw_automap.cpp) ----
     void create_automap();
-    void tag_map(const char* data, int length);
-    void tag_walkfail(const char* data);
-    void tag_areaname(const char* data);
-    void tag_combat(bool on);
-    void automap_exits(int mask);
+    void tag_map(const char* data, int length) override;
+    void tag_walkfail(const char* data) override;
+    void tag_areaname(const char* data) override;
+    void tag_combat(bool on) override;
+    void automap_exits(int mask) override;
     // Stores automap_display, shows or hides panel and frame, enables the
     // map-size menu items, relayouts.
     void show_automap(bool shown);
@@ -246,14 +297,14 @@ public:
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;
+    void input_height_changed() override { relayout(); }
     xirr_input_window* input_window() { return input_window_; }
     xirr_hint_buttons* hint_buttons() { return hint_buttons_.get(); }
     xirr_fkey_manager* fkey_manager() { return fkey_manager_.get(); }
     xirr_direction_buttons* direction_buttons() { return direction_buttons_.get(); }
-    bool input_password_mode();
-    void input_show_history();
-    void input_set_normal_mode();
-    void channel_clear_all();
+    bool input_password_mode() override;
+    void input_show_history() override;
+    void channel_clear_all() override;
     void menu_popup_command(int id);
     void status_bar_ping(long elapsed_ms);
 
@@ -261,7 +312,7 @@ public:
     static constexpr int ping_timer_id = 113;
     static constexpr int save_timer_id = 114;
 
-private:
+  private:
     void create_panels();
     void run_orderly_exit();
     // Popup placements into the character record, then the system file.
@@ -300,22 +351,8 @@ private:
     int popup_menu_count_ = 0;
 
     // Server connection (link/mw_connection.cpp)
-    class stream_sink : public xirr_stream_sink {
-    public:
-        explicit stream_sink(xirr_mw* owner) : owner_(owner) {}
-        void begin_batch() override;
-        void end_batch() override;
-        void server_text(const char* text, int length) override;
-        void tagged_data(const char* name, const char* data, int length) override;
-        void echo_off() override;
-        void echo_on() override;
-        void bell() override;
-
-    private:
-        xirr_mw* owner_;
-    };
     xirr_game_link game_link_;
-    stream_sink stream_sink_{this};
+    xirr_session session_{*this};
     int first_connect_done_ = 0;
     std::string main_display_capture_;
     bool main_display_new_text_ = false;

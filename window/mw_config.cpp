@@ -8,7 +8,9 @@
 #include "panels/themes.h"
 #include "window/menus.h"
 
-void xirr_mw::config_menu_check(int menu_id, bool checked) { set_menu_check(menu_id, checked); }
+void xirr_mw::config_menu_check(int menu_id, bool checked) {
+    set_menu_check(menu_id, checked);
+}
 
 void xirr_mw::config_relayout() {
     layout();
@@ -20,7 +22,8 @@ void xirr_mw::config_show_panel(config_panel panel, bool shown) {
     case config_panel::status_display:
         if (status_display_) status_display_->Show(shown);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -37,6 +40,7 @@ void xirr_mw::config_themes_changed(bool background_changed) {
     const VxConfig& c = VxConfig::instance();
     switch_button_theme(c.get_current_theme());
     switch_background_theme(c.get_current_background_theme());
+    sync_theme_marks();
     if (background_changed) update_background(true);
     restyle_panels();
     layout();

@@ -2,6 +2,7 @@
 // and by the client's own messages, and scrolled through the frame's wrappers.
 #include "config/shared_fonts.h"
 #include "display/color_schemes.h"
+#include "input/input_window.h"
 #include "window/main_display.h"
 #include "window/mw.h"
 
@@ -119,6 +120,7 @@ void xirr_mw::flash_main_display() {
 
 void xirr_mw::hand_text_font(const wxFont& font) {
     main_display()->set_font(xirr_font(font));
+    if (input_window_) input_window_->set_font(font);
 }
 
 void xirr_mw::place_main_display(int x, int y, int width, int height) {

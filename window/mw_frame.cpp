@@ -5,9 +5,9 @@
 #include "config/vx_config.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
-#include "link/app.h"
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
+#include "link/app.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
 #include "window/layout.h"
@@ -28,15 +28,15 @@ xirr_random& background_random() {
     return generator;
 }
 
-}  // namespace
+} // namespace
 
-xirr_mw* xirr_main_frame() { return main_frame; }
+xirr_mw* xirr_main_frame() {
+    return main_frame;
+}
 
 xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size)
-    : xirr_frame(nullptr, wxID_ANY, title, size),
-      main_timer_(this, main_timer_id),
-      ping_timer_(this, ping_timer_id),
-      save_timer_(this, save_timer_id) {
+    : xirr_frame(nullptr, wxID_ANY, title, size), main_timer_(this, main_timer_id),
+      ping_timer_(this, ping_timer_id), save_timer_(this, save_timer_id) {
     main_frame = this;
     if (position != wxDefaultPosition) Move(position);
     Bind(wxEVT_SIZE, &xirr_mw::OnResize, this);
@@ -55,10 +55,12 @@ xirr_mw::~xirr_mw() {
 }
 
 void xirr_mw::create_panels() {
-    input_window_ = new xirr_input_window(this, "main input window", this);
+    // The panel adds " input window" to the command line's name.
+    input_window_ = new xirr_input_window(this, "main", this);
     direction_buttons_ = std::make_unique<xirr_direction_buttons>(this, this);
+    // Empty and hidden until the first connect attempt fills it.
     hint_buttons_ = std::make_unique<xirr_hint_buttons>(this, this);
-    hint_buttons_->set_defaults();
+    hint_buttons_->set_shown(false);
     fkey_manager_ = std::make_unique<xirr_fkey_manager>(this, this);
     status_display_ = new xirr_status_display(this);
     status_display_->SetName("main status display");
@@ -78,7 +80,10 @@ void xirr_mw::delayed_initialization() {
     VxConfig& config = VxConfig::instance();
     config.set_listener(this);
     config.sync_menu_marks();
+    sync_theme_marks();
     set_menu_check(config_menu::font_colors_item(config.get_font_colors_setting()), true);
+    // The saved scheme colours the first text too (banner, login dialogue).
+    select_colour_scheme(config.get_font_colors_setting());
     SetBackgroundColour(*wxBLACK);
     apply_text_font();
     apply_button_font();
@@ -92,6 +97,7 @@ void xirr_mw::delayed_initialization() {
     main_timer_.Start(20);
     ping_timer_.Start(15000);
     save_timer_.Start(300000);
+    start_audio_output();
 }
 
 void xirr_mw::layout() {
@@ -146,8 +152,7 @@ void xirr_mw::layout() {
         status_display_->set_edge_mask(15);
         if (r.status_display.placed)
             status_display_->set_size_and_position(r.status_display.x, r.status_display.y,
-                                                   r.status_display.width,
-                                                   r.status_display.height);
+                                                   r.status_display.width, r.status_display.height);
         status_display_->Refresh();
     }
 }
@@ -162,14 +167,13 @@ void xirr_mw::rebuild_layout() {
 void xirr_mw::OnResize(wxSizeEvent& event) {
     event.Skip();
     if (!xirr_state().constructor_finished) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("xirr_mw::OnResize() - windows bug triggered, constructor not yet "
-                            "finished.  Ignoring.\n");
+        XIRR_LOG(2, "xirr_mw::OnResize() - windows bug triggered, constructor not yet "
+                    "finished.  Ignoring.\n");
         return;
     }
     wxSize size = GetClientSize();
     if (size == last_client_size_) {
-        if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::OnResize() - ignoring double resize.\n");
+        XIRR_LOG(2, "xirr_mw::OnResize() - ignoring double resize.\n");
         return;
     }
     if (size.x != 0 && size.y != 0) last_client_size_ = size;
@@ -199,8 +203,7 @@ void xirr_mw::update_background(bool forced) {
 void xirr_mw::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (!background_) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_mw::repaint_handler() - no background image?\n");
+        XIRR_LOG(1, "Error in xirr_mw::repaint_handler() - no background image?\n");
         return;
     }
     dc.DrawBitmap(*background_, 0, 0, false);
@@ -265,11 +268,13 @@ void xirr_mw::print_steps(const text_steps& steps) {
     }
 }
 
-void xirr_mw::transfer_focus_main() { xirr_state().focus_request_pending = 1; }
+void xirr_mw::transfer_focus_main() {
+    xirr_state().focus_request_pending = 1;
+}
 
 bool xirr_mw::transfer_focus_main(wxWindow* w) {
     if (!w) {
-        if (xirr_debug_level >= 1) xirr_client_log("Error in transfer_focus_main() - null w?\n");
+        XIRR_LOG(1, "Error in transfer_focus_main() - null w?\n");
         return false;
     }
     wxWindow* parent = w->GetParent();
@@ -285,9 +290,13 @@ bool xirr_mw::transfer_focus_main(wxWindow* w) {
     return false;
 }
 
-void xirr_mw::tick_animations(int elapsed_ms) { animation_list_tick_all(elapsed_ms); }
+void xirr_mw::tick_animations(int elapsed_ms) {
+    animation_list_tick_all(elapsed_ms);
+}
 
-void xirr_mw::save_state() { VxConfig::instance().save_system_config(); }
+void xirr_mw::save_state() {
+    VxConfig::instance().save_system_config();
+}
 
 client_status_values xirr_mw::current_client_status() {
     const VxConfig& c = VxConfig::instance();
@@ -319,6 +328,7 @@ client_status_values xirr_mw::current_client_status() {
 }
 
 void xirr_mw::run_orderly_exit() {
+    close_audio_output();
     game_link_.close();
     save_state();
     Destroy();

@@ -20,7 +20,7 @@ void toggle(int (VxConfig::*get)() const, void (VxConfig::*set)(int)) {
     (c.*set)((c.*get)() ? 0 : 1);
 }
 
-}  // namespace
+} // namespace
 
 void xirr_mw::set_menu_check(int id, bool checked) {
     wxMenuBar* bar = GetMenuBar();
@@ -29,16 +29,37 @@ void xirr_mw::set_menu_check(int id, bool checked) {
     if (item && item->IsCheckable()) item->Check(checked);
 }
 
+void xirr_mw::sync_theme_marks() {
+    const VxConfig& c = VxConfig::instance();
+    auto one_of = [this](int first, int code) {
+        int item = config_menu::theme_item(first, code);
+        for (int i = 0; i < 9; ++i)
+            set_menu_check(first + i, first + i == item);
+    };
+    one_of(config_menu::button_color_first, c.get_current_theme());
+    one_of(config_menu::background_color_first, c.get_current_background_theme());
+}
+
 void xirr_mw::OnMenu(wxCommandEvent& event) {
     VxConfig& c = VxConfig::instance();
     int id = event.GetId();
     using namespace config_menu;
     switch (id) {
-    case menu_id::connect: menu_connect(); return;
-    case menu_id::disconnect: menu_disconnect(); return;
-    case menu_id::save_and_quit: menu_file_save_and_quit(); return;
-    case menu_id::save_logfile: save_main_logfile(); return;
-    case menu_id::verify_exit: verify_program_exit(); return;
+    case menu_id::connect:
+        menu_connect();
+        return;
+    case menu_id::disconnect:
+        menu_disconnect();
+        return;
+    case menu_id::save_and_quit:
+        menu_file_save_and_quit();
+        return;
+    case menu_id::save_logfile:
+        save_main_logfile();
+        return;
+    case menu_id::verify_exit:
+        verify_program_exit();
+        return;
     case menu_id::clear_scrollback:
         clear_main_display();
         begin_client_message();
@@ -48,30 +69,55 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
         print("\n");
         refresh_main_display();
         return;
-    case layout_embedded: c.set_current_layout(0); return;
-    case layout_left_top: c.set_current_layout(1); return;
-    case layout_left_bottom: c.set_current_layout(2); return;
-    case group_off: c.set_group_status_display(0); return;
-    case group_vertical: c.set_group_status_display(1); return;
-    case group_horizontal: c.set_group_status_display(2); return;
-    case group_bar_invert:
-        toggle(&VxConfig::get_group_status_inverted_bars, &VxConfig::set_group_status_inverted_bars);
+    case layout_embedded:
+        c.set_current_layout(0);
         return;
-    case status_bar: toggle(&VxConfig::get_status_bar, &VxConfig::set_status_bar); return;
-    case sky_bar: toggle(&VxConfig::get_sky_bar, &VxConfig::set_sky_bar); return;
-    case hp_bar: toggle(&VxConfig::get_hpbar_enable, &VxConfig::set_hpbar_enable); return;
+    case layout_left_top:
+        c.set_current_layout(1);
+        return;
+    case layout_left_bottom:
+        c.set_current_layout(2);
+        return;
+    case group_off:
+        c.set_group_status_display(0);
+        return;
+    case group_vertical:
+        c.set_group_status_display(1);
+        return;
+    case group_horizontal:
+        c.set_group_status_display(2);
+        return;
+    case group_bar_invert:
+        toggle(&VxConfig::get_group_status_inverted_bars,
+               &VxConfig::set_group_status_inverted_bars);
+        return;
+    case status_bar:
+        toggle(&VxConfig::get_status_bar, &VxConfig::set_status_bar);
+        return;
+    case sky_bar:
+        toggle(&VxConfig::get_sky_bar, &VxConfig::set_sky_bar);
+        return;
+    case hp_bar:
+        toggle(&VxConfig::get_hpbar_enable, &VxConfig::set_hpbar_enable);
+        return;
     case enemy_hp_bar:
         toggle(&VxConfig::get_enemy_hpbar_enable, &VxConfig::set_enemy_hpbar_enable);
         return;
-    case exp_bar: toggle(&VxConfig::get_exp_display, &VxConfig::set_exp_display); return;
-    case color_flash: toggle(&VxConfig::get_colorflash_enable, &VxConfig::set_colorflash_enable); return;
+    case exp_bar:
+        toggle(&VxConfig::get_exp_display, &VxConfig::set_exp_display);
+        return;
+    case color_flash:
+        toggle(&VxConfig::get_colorflash_enable, &VxConfig::set_colorflash_enable);
+        return;
     case channel_window:
         toggle(&VxConfig::get_channel_window_enable, &VxConfig::set_channel_window_enable);
         return;
     case channel_dupe:
         toggle(&VxConfig::get_channel_window_dupe, &VxConfig::set_channel_window_dupe);
         return;
-    case popup_buttons: toggle(&VxConfig::get_popup_display, &VxConfig::set_popup_display); return;
+    case popup_buttons:
+        toggle(&VxConfig::get_popup_display, &VxConfig::set_popup_display);
+        return;
     case function_key_buttons:
         toggle(&VxConfig::get_fkey_button_display, &VxConfig::set_fkey_button_display);
         return;
@@ -84,26 +130,44 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case select_last_command:
         toggle(&VxConfig::get_cmd_pushthrough, &VxConfig::set_cmd_pushthrough);
         return;
-    case local_echo: toggle(&VxConfig::get_local_echo, &VxConfig::set_local_echo); return;
-    case command_separator: toggle(&VxConfig::get_cmd_separator, &VxConfig::set_cmd_separator); return;
-    case number_pad: toggle(&VxConfig::get_keypad_walking, &VxConfig::set_keypad_walking); return;
+    case local_echo:
+        toggle(&VxConfig::get_local_echo, &VxConfig::set_local_echo);
+        return;
+    case command_separator:
+        toggle(&VxConfig::get_cmd_separator, &VxConfig::set_cmd_separator);
+        return;
+    case number_pad:
+        toggle(&VxConfig::get_keypad_walking, &VxConfig::set_keypad_walking);
+        return;
     case main_scrollbar:
         toggle(&VxConfig::get_mw_scrollbar_enable, &VxConfig::set_mw_scrollbar_enable);
         return;
     case locking_scrollback:
         toggle(&VxConfig::get_locking_scrollback_enable, &VxConfig::set_locking_scrollback_enable);
         return;
-    case url_linking: toggle(&VxConfig::get_url_hotlinking, &VxConfig::set_url_hotlinking); return;
-    case compact_font: toggle(&VxConfig::get_compact_mode, &VxConfig::set_compact_mode); return;
-    case enable_sounds: c.SetSystemAudio(c.GetSystemAudio() ? 0 : 1); return;
-    case menu_id::use_default_preferences: c.reset_to_defaults(); return;
+    case url_linking:
+        toggle(&VxConfig::get_url_hotlinking, &VxConfig::set_url_hotlinking);
+        return;
+    case compact_font:
+        toggle(&VxConfig::get_compact_mode, &VxConfig::set_compact_mode);
+        return;
+    case enable_sounds:
+        c.SetSystemAudio(c.GetSystemAudio() ? 0 : 1);
+        return;
+    case menu_id::use_default_preferences:
+        c.reset_to_defaults();
+        return;
     case menu_id::default_color_background:
         c.set_current_theme(1);
         c.set_current_background_theme(2);
         c.set_theme_bg_setting(3);
         return;
-    case menu_id::bigger_font: change_text_font_size(+1); return;
-    case menu_id::smaller_font: change_text_font_size(-1); return;
+    case menu_id::bigger_font:
+        change_text_font_size(+1);
+        return;
+    case menu_id::smaller_font:
+        change_text_font_size(-1);
+        return;
     case menu_id::change_font: {
         wxFontData data;
         data.SetInitialFont(xirr_shared_fonts::instance().text_font());
@@ -126,27 +190,53 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
         apply_button_font();
         return;
     }
-    case menu_id::automap: toggle_automap(); return;
-    case menu_id::docked_map: toggle_automap_docked(); return;
-    case menu_id::big_map: set_automap_cell_size(15); return;
-    case menu_id::medium_map: set_automap_cell_size(11); return;
-    case menu_id::small_map: set_automap_cell_size(7); return;
-    case menu_id::increase_map: change_automap_size(1); return;
-    case menu_id::decrease_map: change_automap_size(-1); return;
-    case menu_id::keyboard_shortcuts: show_keyboard_shortcuts(); return;
-    case menu_id::basic_commands: show_in_game_help(false); return;
-    case menu_id::more_commands: show_in_game_help(true); return;
-    case menu_id::about: show_version(); return;
-    default: break;
+    case menu_id::automap:
+        toggle_automap();
+        return;
+    case menu_id::docked_map:
+        toggle_automap_docked();
+        return;
+    case menu_id::big_map:
+        set_automap_cell_size(15);
+        return;
+    case menu_id::medium_map:
+        set_automap_cell_size(11);
+        return;
+    case menu_id::small_map:
+        set_automap_cell_size(7);
+        return;
+    case menu_id::increase_map:
+        change_automap_size(1);
+        return;
+    case menu_id::decrease_map:
+        change_automap_size(-1);
+        return;
+    case menu_id::keyboard_shortcuts:
+        show_keyboard_shortcuts();
+        return;
+    case menu_id::basic_commands:
+        show_in_game_help(false);
+        return;
+    case menu_id::more_commands:
+        show_in_game_help(true);
+        return;
+    case menu_id::about:
+        show_version();
+        return;
+    default:
+        break;
     }
     if (id >= button_color_first && id < button_color_first + 9) {
         c.set_current_theme(config_menu::theme_codes[id - button_color_first]);
+        sync_theme_marks(); // choosing the current item again must not clear it
     } else if (id >= background_color_first && id < background_color_first + 9) {
         c.set_current_background_theme(config_menu::theme_codes[id - background_color_first]);
+        sync_theme_marks();
     } else if (id >= background_style_first && id < background_style_first + 6) {
         c.set_theme_bg_setting(config_menu::background_style_codes[id - background_style_first]);
     } else if (id >= config_menu::font_colors_first && id < config_menu::font_colors_first + 4) {
-        c.set_font_colors_setting(config_menu::font_color_codes[id - config_menu::font_colors_first]);
+        c.set_font_colors_setting(
+            config_menu::font_color_codes[id - config_menu::font_colors_first]);
         colour_scheme_chosen(c.get_font_colors_setting());
     } else if (find_web_link(id)) {
         open_web_link(id);
@@ -230,7 +320,7 @@ void xirr_mw::menu_disconnect() {
 }
 
 void xirr_mw::verify_disconnect() {
-    if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::verify_disconnect\n");
+    XIRR_LOG(2, "xirr_mw::verify_disconnect\n");
     if (!is_connected()) return;
     if (is_creating())
         newbie_disconnect_dialog_->raise();
@@ -239,11 +329,10 @@ void xirr_mw::verify_disconnect() {
 }
 
 void xirr_mw::verify_program_exit() {
-    if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::verify_program_exit()\n");
+    XIRR_LOG(2, "xirr_mw::verify_program_exit()\n");
     if (is_connected() && is_creating()) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("xirr_mw::verify_program_exit() - raising dialog for newbie create "
-                            "mode\n");
+        XIRR_LOG(2, "xirr_mw::verify_program_exit() - raising dialog for newbie create "
+                    "mode\n");
         newbie_quit_dialog_->raise();
     } else if (is_connected() && is_logged_in()) {
         send_command("quit -check", 0);
@@ -254,7 +343,7 @@ void xirr_mw::verify_program_exit() {
 }
 
 void xirr_mw::menu_file_save_and_quit() {
-    if (xirr_debug_level >= 2) xirr_client_log("xirr_mw::menu_file_save_and_quit()\n");
+    XIRR_LOG(2, "xirr_mw::menu_file_save_and_quit()\n");
     if (!is_connected())
         system_shutdown_handler();
     else if (is_creating())
@@ -280,8 +369,7 @@ void xirr_mw::add_popup_menu_item(const char* name) {
     if (index == wxNOT_FOUND) return;
     wxMenu* menu = bar->GetMenu(index);
     if (popup_menu_count_ >= 16) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("xirr_mw::add_popup_menu_item : too many popup windows!\n");
+        XIRR_LOG(2, "xirr_mw::add_popup_menu_item : too many popup windows!\n");
         return;
     }
     if (menu->FindItem(menu_id::popups_not_connected)) menu->Destroy(menu_id::popups_not_connected);

@@ -5,8 +5,8 @@
 #include "config/vx_config.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
-#include "link/tag_table.h"
 #include "input/button_bars_widgets.h"
+#include "link/tag_table.h"
 #include "panels/button.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
@@ -21,38 +21,22 @@ void xirr_mw::login_show_panels() {
     login_show_buttons();
 }
 
-void xirr_mw::text_target_lookup(const char* name, bool divert) {
-    (void)name;
-    (void)divert;
-    // No popup window exists by any name until the server defines one.
-    main_display_reset_colors();
-    display_main_text("\n");
-    display_main_text("Sorry, no popup window by that name has been defined.\n");
-    display_main_text("\n");
-    refresh_main_display();
-}
-
 void xirr_mw::config_cmd_process(const char* text) {
     if (!text || !*text) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_mw::config_cmd_process() - got null string?\n");
+        XIRR_LOG(2, "Warning in xirr_mw::config_cmd_process() - got null string?\n");
         return;
     }
     config_command command = parse_config_command(text);
     if (command.panel == config_panel_word::unknown) {
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_mw::config_cmd_process() - got unknown command '%s'.\n",
-                            text);
+        XIRR_LOG(2, "Warning in xirr_mw::config_cmd_process() - got unknown command '%s'.\n", text);
         return;
     }
     if (command.action == config_action::none) return;
     if (command.action == config_action::rejected) {
-        if (xirr_debug_level >= 2) {
-            bounded_text word;
-            word.append_word(command.action_text);
-            xirr_client_log("Error in xirr_mw::%s(), bad command '%s'.\n",
-                            config_handler_name(command.panel), word.c_str());
-        }
+        bounded_text word;
+        word.append_word(command.action_text);
+        XIRR_LOG(2, "Error in xirr_mw::%s(), bad command '%s'.\n",
+                 config_handler_name(command.panel), word.c_str());
         return;
     }
     VxConfig& c = VxConfig::instance();
@@ -67,7 +51,9 @@ void xirr_mw::config_cmd_process(const char* text) {
         c.set_hint_button_enable(on);
         if (flash) flash_hint_buttons();
         break;
-    case config_panel_word::fkey_buttons: c.set_fkey_button_display(on); break;
+    case config_panel_word::fkey_buttons:
+        c.set_fkey_button_display(on);
+        break;
     case config_panel_word::status_bar:
         c.set_hpbar_enable(on);
         if (flash && status_display_) status_display_->start_flash();
@@ -76,11 +62,20 @@ void xirr_mw::config_cmd_process(const char* text) {
         c.set_popup_display(on);
         if (flash) flash_popup_buttons();
         break;
-    case config_panel_word::main_window: flash_main_display(); break;
-    case config_panel_word::input_window: flash_input_window(); break;
-    case config_panel_word::direction_buttons: c.set_direction_button_enable(on); break;
-    case config_panel_word::exp_bar: c.set_exp_display(on); break;
-    case config_panel_word::unknown: break;
+    case config_panel_word::main_window:
+        flash_main_display();
+        break;
+    case config_panel_word::input_window:
+        flash_input_window();
+        break;
+    case config_panel_word::direction_buttons:
+        c.set_direction_button_enable(on);
+        break;
+    case config_panel_word::exp_bar:
+        c.set_exp_display(on);
+        break;
+    case config_panel_word::unknown:
+        break;
     }
 }
 

@@ -127,9 +127,10 @@ std::string login_script(int layout = 2) {
     "expect tester\n"
     "send \\nPassword: \\xff\\xfe\\x01\n"
     "expect s3cr3t\n"
-    // The default settings of a new character, audio and vote reminders on.
+    // The default settings of a new character with vote reminders on; audio is
+    // off, since the test run has no sound device.
     "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
-    "expect vxlstatus 110101111111" + std::to_string(layout) + "1101101  1  2  3\n";
+    "expect vxlstatus 010101111111" + std::to_string(layout) + "1101101  1  2  3\n";
 }
 
 }  // namespace

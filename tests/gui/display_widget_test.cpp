@@ -2,6 +2,7 @@
 // the border colours, the scroll bar and link clicks.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "config/vx_config.h"
 #include "display/ansi_display.h"
 #include "display/color_schemes.h"
+#include "display/textctrl_painting.h"
 #include "foundation/clipboard.h"
 
 namespace {
@@ -40,6 +42,31 @@ struct DisplayWidget : testing::Test {
     xirr_bitmap& border_pixels() {
         display->render(display->bitmap());
         return display->bitmap();
+    }
+    // Whether the text control's bitmap, as its last paint left it, shows
+    // what the model names now: compared with a fresh painting of the model.
+    bool painted_as_model_says() {
+        xirr_textctrl* t = display->text_control();
+        xirr_bitmap expected(t->bitmap().GetWidth(), t->bitmap().GetHeight());
+        xirr_pixel_lock want(expected), have(t->bitmap());
+        if (!want.ok() || !have.ok()) return false;
+        repaint_internal(t->model(), want.view(), t->font()->glyphs());
+        const pixel_view &a = want.view(), &b = have.view();
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                for (int c : {a.red, a.green, a.blue})
+                    if (a.at(x, y)[c] != b.at(x, y)[c]) return false;
+        return true;
+    }
+    // Lets the toolkit deliver paints until the control shows the model; no
+    // refresh is asked for here, so only one the code asked for can paint.
+    bool wait_for_painting() {
+        for (int i = 0; i < 100; ++i) {
+            if (painted_as_model_says()) return true;
+            display->text_control()->Update();
+            wxTheApp->Yield(true);
+        }
+        return painted_as_model_says();
     }
     static xirr_color pixel(xirr_bitmap& b, int x, int y) {
         int r = -1, g = -1, bl = -1;
@@ -143,6 +170,25 @@ TEST_F(DisplayWidget, ScrollBarFollowsTheText) {
     EXPECT_EQ(display->text_control()->model().view_line(), 10 + visible);
 }
 
+TEST_F(DisplayWidget, EveryPageUpRepaintsTheText) {
+    for (int i = 0; i < 100; ++i) {
+        std::string line = "line " + std::to_string(i) + std::string(size_t(i % 30), '=') + "\n";
+        display->display_socket_data(line.data(), int(line.size()));
+    }
+    display->Refresh(false); // as the decoder does after a batch
+    ASSERT_TRUE(wait_for_painting());
+    const xirr_textctrl_model& m = display->text_control()->model();
+    const int half_page = std::max(m.get_visible_line_count() * 50 / 100, 1);
+    for (int press = 1; press <= 3; ++press) {
+        display->lock_scrolling(); // the main window's page-up key
+        display->page_up();
+        ASSERT_EQ(m.view_line(), 100 - press * half_page);
+        EXPECT_TRUE(wait_for_painting()) << "press " << press;
+    }
+    display->page_down();
+    EXPECT_TRUE(wait_for_painting()) << "page down";
+}
+
 TEST_F(DisplayWidget, LinkClickOpensCopiesAndSelects) {
     static std::string opened;
     opened.clear();
@@ -161,7 +207,7 @@ TEST_F(DisplayWidget, LinkClickOpensCopiesAndSelects) {
     click.any_button_down = true;
     click.x = 8 * cw;
     click.y = h - line_height;
-    t->model().mouse_event_handler(click, *t);
+    t->model().selection().mouse_event_handler(click, *t);
     EXPECT_EQ(opened, "www.mirethorn.net");
     EXPECT_EQ(t->model().selection().ignore_until_release, 1);
     std::string clip;
@@ -173,7 +219,7 @@ TEST_F(DisplayWidget, LinkClickOpensCopiesAndSelects) {
     record.url_hotlinking = 0;
     t->model().selection().ignore_until_release = 0;
     opened.clear();
-    t->model().mouse_event_handler(click, *t);
+    t->model().selection().mouse_event_handler(click, *t);
     EXPECT_EQ(opened, "");
     EXPECT_EQ(t->model().selection().selecting, 1);
     t->release_mouse();

@@ -82,6 +82,7 @@ class recording_input_host : public input_host {
     void change_automap_size(int steps) override {
         log.push_back("automap size " + std::to_string(steps));
     }
+    void input_height_changed() override { log.push_back("input height"); }
     void begin_client_message() override { log.push_back("begin"); }
     void print(const char* text) override { log.push_back(std::string("print ") + text); }
 };

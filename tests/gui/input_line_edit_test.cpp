@@ -233,7 +233,8 @@ TEST_F(LineEdit, OtherControlLines) {
     release(edit_, 'P');
     EXPECT_EQ(config.get_hpbar_enable(), hp ? 0 : 1);
     key('=', wxMOD_CONTROL);
-    EXPECT_EQ(host_.take(), (events{"font +1"}));
+    // The height change asks the main window to lay out at once.
+    EXPECT_EQ(host_.take(), (events{"input height", "font +1"}));
 }
 
 TEST_F(LineEdit, LockedDisplayAndLockingScrollback) {

@@ -50,7 +50,8 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     VxConfig::instance().override_tls_ca_file((t / "state/ca.pem").c_str());
 
     xirr_mw* window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
-    window->login_state = 2;
+    window->process_tagged_data("login", "", 0);
+    ASSERT_TRUE(window->is_logged_in());
     window->SetTitle("Mirethorn - Player Someone");
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -64,7 +65,7 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     EXPECT_TRUE(saw_connected);
     EXPECT_FALSE(window->is_connected());
     EXPECT_NE(window->main_display_capture().find("Hello from the server\n"), std::string::npos);
-    EXPECT_EQ(window->login_state, 0);
+    EXPECT_EQ(window->session().state(), xirr_session::login_state::not_logged_in);
     EXPECT_EQ(window->GetTitle(), "Mirethorn");
 
     // Later ticks neither reconnect nor report the end again.

@@ -4,6 +4,7 @@
 
 #include "display/ansi_display_core.h"
 #include "display/color_schemes.h"
+#include "display/textctrl_painting.h"
 
 #include <algorithm>
 
@@ -61,8 +62,9 @@ TEST(DisplayAnsi, InterpreterTable) {
         {"tab and bytes 28..31 pass", "a\tb\x1c", white + "a       b\x1c", ""},
     };
     for (const row& r : rows) {
+        log_lines logs;
         for (size_t split = 0; split <= r.bytes.size(); ++split) {
-            log_capture logs;
+            if (!r.log.empty()) logs.file.take();
             xirr_textctrl_model m;
             fixed_pitch(m);
             xirr_ansi_display_core d(m);
@@ -145,7 +147,7 @@ TEST(DisplayAnsi, RerenderKeepsCurrentColourForLaterText) {
 }
 
 TEST(DisplayAnsi, SuspendResumeAndClear) {
-    log_capture logs;
+    log_lines logs;
     xirr_textctrl_model m;
     fixed_pitch(m);
     xirr_ansi_display_core d(m);
@@ -221,4 +223,60 @@ TEST(DisplayAnsi, ScrollBarPositions) {
     EXPECT_EQ(m.view_line(), 5 + 10);
     d.scroll_to_position(40 - 10);
     EXPECT_TRUE(d.is_live());
+}
+
+TEST(DisplayAnsi, EveryScrollStepRepaintsTheLinesTheViewNames) {
+    // Painting as the toolkit does it: only after someone asked for a refresh,
+    // once the key handler has returned. Line i holds i + 1 solid glyphs, so
+    // the ink width of a painted row tells which line it shows.
+    constexpr int visible = 10, columns = 100, lines = 60;
+    const int width = columns * char_width, height = visible * line_height;
+    struct painted_display : xirr_ansi_display_core {
+        using xirr_ansi_display_core::xirr_ansi_display_core;
+        bool dirty = true;
+        void request_refresh() override { dirty = true; }
+    };
+    xirr_textctrl_model m;
+    fixed_pitch(m, visible, columns);
+    painted_display d(m);
+    m.set_refresh_callback([](void* p) { static_cast<painted_display*>(p)->dirty = true; }, &d);
+
+    std::vector<uint8_t> ink(size_t(char_width * line_height * 4), 255);
+    glyph_set glyphs;
+    glyphs.glyph['x'] = pixel_view{ink.data(), char_width, line_height, char_width * 4};
+    std::vector<uint8_t> pixels(size_t(width * height * 4));
+    const pixel_view screen{pixels.data(), width, height, width * 4};
+    auto pump = [&] {
+        if (!d.dirty) return;
+        repaint_internal(m, screen, glyphs);
+        d.dirty = false;
+    };
+    // Glyphs shown in the painted row k (0 at the bottom), from its ink.
+    auto glyphs_in_row = [&](int k) {
+        const int y = height - line_height - 1 - k * line_height + line_height / 2;
+        int inked = 0;
+        for (int x = 0; x < width; ++x)
+            if (pixels[size_t(y * width + x) * 4 + 1] != 0) ++inked;
+        return inked / char_width;
+    };
+
+    for (int i = 0; i < lines; ++i) {
+        std::string line(size_t(i + 1), 'x');
+        line += '\n';
+        d.display_socket_data(line.data(), int(line.size()));
+    }
+    pump();
+    const int half_page = visible * 50 / 100;
+    for (int press = 1; press <= 2; ++press) {
+        d.lock_scrolling(); // as the main window does before each page up
+        d.page_up();
+        pump();
+        const int view = m.view_line();
+        ASSERT_EQ(view, lines - press * half_page);
+        for (int k = 0; k < visible; ++k) {
+            const int shown = view - k; // the last line (index 60) is empty
+            EXPECT_EQ(glyphs_in_row(k), shown < lines ? shown + 1 : 0)
+                << "press " << press << ", row " << k << " should show line " << shown;
+        }
+    }
 }

@@ -1,45 +1,32 @@
 #pragma once
 // Shared pieces of the display tests: a fixed-pitch width table, a log
-// recorder, and the model's content written as "[rrggbb]text" runs.
+// capture, and the model's content written as "[rrggbb]text" runs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "display/display_log.h"
 #include "display/textctrl_model.h"
 #include "foundation/log.h"
+#include "tests/support/log_capture.h"
 
 namespace display_test {
 
 constexpr int char_width = 7;
 constexpr int line_height = 10;
 
-inline std::vector<std::string>& logged() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline void record_log(const char* line) {
-    logged().push_back(line);
-}
-
-// Installs the recorder at level 3 for the life of the object.
-struct log_capture {
-    int old_level;
-    log_capture() : old_level(xirr_debug_level) {
-        xirr_debug_level = 3;
-        logged().clear();
-        xirr_display_log_hook = record_log;
-    }
-    ~log_capture() {
-        xirr_display_log_hook = nullptr;
-        xirr_debug_level = old_level;
-    }
+// Captures the debug log at level 3 for the life of the object.
+struct log_lines {
+    ::log_capture file;
+    // Whether one whole line was logged since the capture began.
     bool saw(const std::string& line) const {
-        for (const std::string& l : logged())
-            if (l == line) return true;
+        const std::string text = file.text();
+        size_t at = 0;
+        while ((at = text.find(line, at)) != std::string::npos) {
+            if (at == 0 || text[at - 1] == '\n') return true;
+            ++at;
+        }
         return false;
     }
 };

@@ -94,7 +94,7 @@ TEST(DisplayLogExport, PlainTextIsTheRawRuns) {
 }
 
 TEST(DisplayLogExport, HtmlClassNames) {
-    log_capture logs;
+    log_lines logs;
     struct row {
         int code, attribute;
         const char* name;

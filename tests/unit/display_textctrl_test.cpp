@@ -1,6 +1,8 @@
 // The scrollback line model: appending, wrapping, the view line and the index.
 #include "tests/unit/display_fixture.h"
 
+#include "display/textctrl_painting.h"
+
 using namespace display_test;
 
 namespace {
@@ -140,7 +142,7 @@ TEST(DisplayTextctrl, LineIndexGrowsInSteps) {
 }
 
 TEST(DisplayTextctrl, ZeroLineHeight) {
-    log_capture logs;
+    log_lines logs;
     xirr_textctrl_model m;
     int widths[256] = {0};
     m.set_metrics(widths, 0);
@@ -153,7 +155,7 @@ TEST(DisplayTextctrl, ZeroLineHeight) {
     glyph_set glyphs;
     m.set_colors(xirr_color(1, 2, 3), xirr_color(9, 9, 9));
     m.append_text("abc");
-    m.repaint_internal(view, glyphs);
+    repaint_internal(m, view, glyphs);
     EXPECT_TRUE(logs.saw("Error in xirr_textctrl::repaint_internal(), font height 0.\n"));
     EXPECT_EQ(pixels[0], 9); // cleared, nothing drawn
 }

@@ -1,3 +1,4 @@
+#include "foundation/atomic_file.h"
 #include "foundation/browser.h"
 #include "foundation/bulk_allocate.h"
 #include "foundation/clipboard.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,9 +159,9 @@ TEST(PlatformLockFile, HeldLockIsRefusedToEveryOtherHolderUntilReleased) {
 
     int handle = lock_file_acquire(path.c_str());
     ASSERT_NE(handle, lock_file_none);
-    // An old file is replaced; reading it opens and closes another descriptor,
-    // which must not drop the lock.
-    EXPECT_EQ(read_file(path), "");
+    // An existing file is left as it is; reading it opens and closes another
+    // descriptor, which must not drop the lock.
+    EXPECT_EQ(read_file(path), "stale contents");
 
     EXPECT_EQ(lock_refused_in_child(path), 1);
     EXPECT_EQ(lock_file_acquire(path.c_str()), lock_file_none);
@@ -181,6 +183,134 @@ TEST(PlatformLockFile, HeldLockIsRefusedToEveryOtherHolderUntilReleased) {
 
     EXPECT_EQ(lock_file_acquire((dir / "missing/dir/x.lck").c_str()), lock_file_none);
     lock_file_release(lock_file_none);
+
+    // A link planted where the lock file goes is never followed, so the lock
+    // cannot create or touch a file elsewhere.
+    std::string target = dir / "victim";
+    std::string planted = dir / "planted.lck";
+    ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
+    EXPECT_EQ(lock_file_acquire(planted.c_str()), lock_file_none);
+    EXPECT_FALSE(file_exists(target));
+}
+
+// ---- atomic file writer ----
+
+namespace {
+
+struct scoped_fault {
+    explicit scoped_fault(atomic_write_fault f) { xirr_atomic_write_inject_fault(&f); }
+    ~scoped_fault() { xirr_atomic_write_inject_fault(nullptr); }
+};
+
+unsigned file_mode(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+TEST(PlatformAtomicFile, StoppedAfterAnyStepLeavesTheOldFileOrTheNewOne) {
+    const std::string old_text = "old complete contents\n";
+    const std::string new_text = "new contents, longer than the old ones\n";
+    for (int s = 0; s < atomic_write_step_count; s++) {
+        for (bool crash : {true, false}) {
+            const auto step = static_cast<atomic_write_step>(s);
+            SCOPED_TRACE("step " + std::to_string(s) + (crash ? " crash" : " failure"));
+            temp_dir dir;
+            const std::string path = dir / "settings.cfg";
+            const std::string temp = xirr_atomic_temp_path(path);
+            write_file(path, old_text);
+            {
+                scoped_fault fault({step, crash});
+                EXPECT_EQ(xirr_atomic_write_file(path, new_text),
+                          atomic_write_result::write_failed);
+            }
+            const bool replaced = s >= static_cast<int>(atomic_write_step::renamed);
+            EXPECT_EQ(read_file(path), replaced ? new_text : old_text);
+            // Only a killed writer leaves its temporary file behind, and only before the rename.
+            EXPECT_EQ(file_exists(temp), crash && !replaced);
+
+            // The next save replaces any leftover and leaves nothing beside the file.
+            EXPECT_EQ(xirr_atomic_write_file(path, "third\n"), atomic_write_result::done);
+            EXPECT_EQ(read_file(path), "third\n");
+            EXPECT_FALSE(file_exists(temp));
+            EXPECT_EQ(file_mode(path), 0600u);
+        }
+    }
+}
+
+// Two clients saving the same file share one temporary name: every save still
+// lands whole, and the file is always one of the two texts.
+TEST(PlatformAtomicFile, ConcurrentWritersNeverMixTheirTexts) {
+    temp_dir dir;
+    const std::string path = dir / "shared.cfg";
+    const std::string mine(64 * 1024, 'p');
+    const std::string theirs(96 * 1024, 'c');
+    write_file(path, mine);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int failures = 0;
+        for (int i = 0; i < 40; i++)
+            failures += xirr_atomic_write_file(path, theirs) != atomic_write_result::done;
+        _exit(failures == 0 ? 0 : 1);
+    }
+    int failures = 0;
+    int mixed = 0;
+    for (int i = 0; i < 40; i++) {
+        failures += xirr_atomic_write_file(path, mine) != atomic_write_result::done;
+        const std::string seen = read_file(path);
+        mixed += seen != mine && seen != theirs;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mixed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(PlatformAtomicFile, UpdateLeavesAFileThatHoldsTheSameBytes) {
+    temp_dir dir;
+    const std::string path = dir / "same.cfg";
+    auto inode = [&] {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    write_file(path, "same text");
+    chmod(path.c_str(), 0644);
+    write_file(xirr_atomic_temp_path(path), "leftover");
+    const ino_t before = inode();
+    EXPECT_EQ(xirr_atomic_update_file(path, "same text"), atomic_write_result::done);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(file_mode(path), 0600u);
+    EXPECT_FALSE(file_exists(xirr_atomic_temp_path(path)));
+    // A prefix, a longer text or other bytes of the same length are written.
+    for (const char* text : {"same tex", "same text!", "same texT"}) {
+        const ino_t old = inode();
+        EXPECT_EQ(xirr_atomic_update_file(path, text), atomic_write_result::done);
+        EXPECT_EQ(read_file(path), text);
+        EXPECT_NE(inode(), old) << text;
+    }
+}
+
+TEST(PlatformAtomicFile, RefusesWhatItCannotCreateAndNeverFollowsALeftoverLink) {
+    temp_dir dir;
+    EXPECT_EQ(xirr_atomic_write_file(dir / "missing/x.cfg", "x"), atomic_write_result::open_failed);
+
+    // A link planted where the temporary file goes is removed, its target untouched.
+    const std::string path = dir / "a.cfg";
+    const std::string target = dir / "elsewhere";
+    write_file(target, "keep me");
+    ASSERT_EQ(symlink(target.c_str(), xirr_atomic_temp_path(path).c_str()), 0);
+    EXPECT_EQ(xirr_atomic_write_file(path, "new", 0640), atomic_write_result::done);
+    EXPECT_EQ(read_file(target), "keep me");
+    EXPECT_EQ(read_file(path), "new");
+    EXPECT_EQ(file_mode(path), 0640u);
+    EXPECT_FALSE(file_exists(xirr_atomic_temp_path(path)));
+
+    // A temporary name that cannot be replaced (a folder) fails the save; the old file stays.
+    std::filesystem::create_directories(xirr_atomic_temp_path(path));
+    EXPECT_EQ(xirr_atomic_write_file(path, "newer"), atomic_write_result::open_failed);
+    EXPECT_EQ(read_file(path), "new");
 }
 
 // ---- bulk allocation ----

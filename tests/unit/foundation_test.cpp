@@ -211,8 +211,13 @@ TEST(TextHelpers, NextArgAndParseInt) {
         int result;
         int value;
     };
-    const row rows[] = {{"-12abc", 1, -12}, {"+7", 1, 7}, {"42", 1, 42}, {"x1", 0, 0},
-                        {"-x", 0, 0},       {"", 0, 0}};
+    // Values outside int are refused, not wrapped.
+    const row rows[] = {{"-12abc", 1, -12},          {"+7", 1, 7},
+                        {"42", 1, 42},               {"x1", 0, 0},
+                        {"-x", 0, 0},                {"", 0, 0},
+                        {"2147483647", 1, 2147483647}, {"-2147483648", 1, -2147483647 - 1},
+                        {"2147483648", 0, 0},        {"4294967306", 0, 0},
+                        {"-99999999999999999999", 0, 0}};
     for (const row& r : rows) {
         int value = 0;
         EXPECT_EQ(parse_int(r.text, &value), r.result) << r.text;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -405,3 +406,49 @@ TEST_F(LinkConnection, SilentPeersGiveUpAfterFiveSeconds) {
 }
 
 } // namespace
+
+TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
+    // 400 kB in one burst, four times the budget, so later ticks must take the rest.
+    const std::string line = "flood 0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ\n";
+    const int lines = 6000;
+    scripted_server server("timeout 20000\n"
+                           "expect-prefix _Vexor\n"
+                           "repeat " +
+                           std::to_string(lines) + " " + line.substr(0, line.size() - 1) +
+                           "\\n\n"
+                           "send done\\n\n"
+                           "expect bye\n");
+    xirr_game_link link;
+    ASSERT_EQ(link.connect(settings(server)), nullptr);
+    xirr_read_budget budget;
+    budget.bytes = 100000;
+    budget.time = std::chrono::minutes(1);
+    link.set_read_budget(budget);
+
+    collecting_sink sink;
+    ASSERT_EQ(link.service(sink), nullptr);  // notes the connection
+    ASSERT_EQ(link.service(sink), nullptr);  // sends the identification
+    // The whole burst waits on the socket before the next tick reads.
+    auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.log().find("> repeat of") == std::string::npos &&
+           std::chrono::steady_clock::now() < sent_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const size_t total = line.size() * lines + 5;
+    size_t largest_tick = sink.text.size();
+    int spent = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sink.text.size() < total && std::chrono::steady_clock::now() < deadline) {
+        size_t before = sink.text.size();
+        ASSERT_EQ(link.service(sink), nullptr);
+        largest_tick = std::max(largest_tick, sink.text.size() - before);
+        spent += link.budget_spent() ? 1 : 0;
+    }
+    ASSERT_EQ(sink.text.size(), total);
+    EXPECT_EQ(sink.text.substr(sink.text.size() - 5), "done\n");
+    // The budget is checked after each read of at most read_size bytes.
+    EXPECT_LT(largest_tick, (size_t)budget.bytes + xirr_game_link::read_size);
+    EXPECT_GT(spent, 0);
+    link.send_line("bye");
+    link.service(sink);
+    EXPECT_EQ(server.finish(10000), 0) << server.log();
+}

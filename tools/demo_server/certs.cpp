@@ -40,6 +40,16 @@ bool add_extension(X509* cert, X509* issuer, int nid, const char* value) {
     return ok;
 }
 
+// The private CA is trusted by whoever runs the demo, so it may only vouch for
+// the loopback names it serves, never for a real host.
+const char* const demo_ca_name_constraints =
+    "critical,permitted;DNS:localhost,permitted;IP:127.0.0.0/255.0.0.0,"
+    "permitted;IP:::1/ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff";
+
+bool constrained(const issued& ca) {
+    return ca.cert && X509_get_ext_by_NID(ca.cert.get(), NID_name_constraints, -1) >= 0;
+}
+
 // A certificate for subject_cn; self-signed when issuer is null (a CA).
 issued make_certificate(const char* subject_cn, const issued* issuer,
                         const std::string& alt_names) {
@@ -70,7 +80,8 @@ issued make_certificate(const char* subject_cn, const issued* issuer,
     if (!issuer) {
         ok = add_extension(x, x, NID_basic_constraints, "critical,CA:TRUE") &&
              add_extension(x, x, NID_key_usage, "critical,keyCertSign,cRLSign") &&
-             add_extension(x, x, NID_subject_key_identifier, "hash");
+             add_extension(x, x, NID_subject_key_identifier, "hash") &&
+             add_extension(x, x, NID_name_constraints, demo_ca_name_constraints);
     } else {
         ok = add_extension(x, signer_cert, NID_basic_constraints, "critical,CA:FALSE") &&
              add_extension(x, signer_cert, NID_key_usage, "critical,digitalSignature") &&
@@ -143,7 +154,7 @@ SSL_CTX* make_demo_server_context(const demo_cert_options& options) {
     // ca.pem is written last, so its presence means the whole set is there.
     issued ca = load(dir + "/ca.pem", dir + "/ca.key");
     issued server = load(dir + "/server.pem", dir + "/server.key");
-    if (!ca.cert || !server.cert) {
+    if (!constrained(ca) || !server.cert) {
         ca = make_certificate("Vexor demo CA", nullptr, "");
         server = make_certificate("localhost", &ca, "DNS:localhost,IP:127.0.0.1");
         if (!ca.cert || !server.cert) {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tools/demo_server/certs.h"
+#include "tools/demo_server/http_server.h"
 #include "tools/demo_server/session.h"
 
 namespace {
@@ -27,6 +28,7 @@ void usage() {
         stderr,
         "usage: vexor-demo-server --listen HOST:PORT --state DIR [--script FILE]\n"
         "       [--port-file FILE] [--other-ca] [--cert-host NAME] [--rcvbuf BYTES]\n"
+        "       [--http HOST:PORT --pack DIR]\n"
         "  --listen HOST:PORT  address to listen on (port 0: any free port, see --port-file)\n"
         "  --state DIR         folder of the private CA (ca.pem) and server certificate\n"
         "  --script FILE       serve one connection by the script, exit 0 when all expectations "
@@ -38,7 +40,9 @@ void usage() {
         "  --port-file FILE    write the port listened on into FILE\n"
         "  --other-ca          present a certificate from a CA the client does not know (tests)\n"
         "  --cert-host NAME    present a certificate for NAME instead of localhost (tests)\n"
-        "  --rcvbuf BYTES      small receive buffer, so client writes back up sooner (tests)\n");
+        "  --rcvbuf BYTES      small receive buffer, so client writes back up sooner (tests)\n"
+        "  --http HOST:PORT    also serve the sound pack over plain HTTP (the web host)\n"
+        "  --pack DIR          the sound pack folder served by --http\n");
 }
 
 int listen_on(const std::string& host_port, int rcvbuf, int* bound_port) {
@@ -70,7 +74,7 @@ int listen_on(const std::string& host_port, int rcvbuf, int* bound_port) {
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    std::string listen_address, script_file, port_file;
+    std::string listen_address, script_file, port_file, http_address, pack_dir;
     demo_cert_options certs;
     int rcvbuf = 0;
     for (int i = 1; i < argc; ++i) {
@@ -96,6 +100,10 @@ int main(int argc, char** argv) {
             certs.cert_host = value();
         else if (a == "--rcvbuf")
             rcvbuf = atoi(value().c_str());
+        else if (a == "--http")
+            http_address = value();
+        else if (a == "--pack")
+            pack_dir = value();
         else {
             usage();
             return 2;
@@ -132,6 +140,11 @@ int main(int argc, char** argv) {
     if (listener < 0) {
         fprintf(stderr, "vexor-demo-server: cannot listen on %s: %s\n", listen_address.c_str(),
                 strerror(errno));
+        return 2;
+    }
+    if (!http_address.empty() &&
+        start_demo_http_server(http_address, pack_dir.empty() ? "." : pack_dir) < 0) {
+        fprintf(stderr, "vexor-demo-server: cannot serve http on %s\n", http_address.c_str());
         return 2;
     }
     SSL_CTX* ctx = make_demo_server_context(certs);

@@ -2,6 +2,7 @@
 
 #include "tools/demo_server/demo_map.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <poll.h>
@@ -87,6 +88,16 @@ bool demo_connection::read_line(std::string& line, demo_clock::time_point deadli
         }
         if (fill(deadline) != fill_result::data) return false;
     }
+}
+
+std::vector<std::string> demo_connection::lines_waiting() {
+    while (fill(demo_clock::now()) == fill_result::data) {
+    }
+    std::vector<std::string> lines;
+    for (size_t start = 0, at; (at = pending_.find('\n', start)) != std::string::npos;
+         start = at + 1)
+        lines.push_back(pending_.substr(start, at - start));
+    return lines;
 }
 
 bool demo_connection::wait_closed(demo_clock::time_point deadline) {
@@ -216,6 +227,16 @@ bool parse_script(const std::string& text, std::vector<script_step>& steps, std:
                 return false;
             }
             step = {word == "sleep" ? script_step::sleep : script_step::timeout, "", (int)ms};
+        } else if (word == "repeat") {
+            // "repeat COUNT TEXT": TEXT sent COUNT times, for floods.
+            size_t gap = rest.find(' ');
+            char* end = nullptr;
+            long count = strtol(rest.substr(0, gap).c_str(), &end, 10);
+            if (gap == std::string::npos || *end || count < 0 || count > 100000000) {
+                error = "line " + std::to_string(number) + ": bad repeat '" + rest + "'";
+                return false;
+            }
+            step = {script_step::repeat, unescape(rest.substr(gap + 1)), (int)count};
         } else if (word == "close" && rest.empty()) {
             step.what = script_step::close;
         } else if (word == "reset" && rest.empty()) {
@@ -293,6 +314,29 @@ bool run_script(demo_connection& connection, const std::vector<script_step>& ste
             }
             break;
         }
+        case script_step::repeat: {
+            // Sent in large pieces, so the flood runs as fast as TLS allows.
+            std::string piece;
+            int per_piece = step.text.empty() ? 1 : std::max<int>(1, 65536 / (int)step.text.size());
+            for (int i = 0; i < per_piece; ++i)
+                piece += step.text;
+            size_t heard = connection.lines_waiting().size();
+            for (int left = step.ms; left > 0; left -= per_piece) {
+                bool ok = left >= per_piece
+                              ? connection.send(piece)
+                              : connection.send(piece.substr(0, step.text.size() * left));
+                if (!ok) {
+                    fprintf(stderr, "script step %d: send failed\n", index);
+                    return false;
+                }
+                // What the client sends while the flood runs shows it still answers.
+                std::vector<std::string> waiting = connection.lines_waiting();
+                for (; heard < waiting.size(); ++heard)
+                    fprintf(stderr, "< (during repeat) %s\n", printable(waiting[heard]).c_str());
+            }
+            fprintf(stderr, "> repeat of %d sent\n", step.ms);
+            break;
+        }
         case script_step::sleep:
             std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
             break;
@@ -353,8 +397,8 @@ const char* const scenery[] = {
 struct demo_room {
     const char* name;
     const char* description;
-    int exits[10];  // room index for north, northeast, east, southeast, south,
-                    // southwest, west, northwest, up, down; -1 for none
+    int exits[10]; // room index for north, northeast, east, southeast, south,
+                   // southwest, west, northwest, up, down; -1 for none
 };
 
 const demo_room rooms[] = {
@@ -377,15 +421,17 @@ const demo_room rooms[] = {
 };
 
 const char* const direction_words[10][2] = {
-    {"north", "n"}, {"northeast", "ne"}, {"east", "e"}, {"southeast", "se"}, {"south", "s"},
-    {"southwest", "sw"}, {"west", "w"}, {"northwest", "nw"}, {"up", "u"}, {"down", "d"},
+    {"north", "n"}, {"northeast", "ne"}, {"east", "e"}, {"southeast", "se"},
+    {"south", "s"}, {"southwest", "sw"}, {"west", "w"}, {"northwest", "nw"},
+    {"up", "u"},    {"down", "d"},
 };
 
 std::string room_text(int index) {
     const demo_room& r = rooms[index];
     std::string exits;
     for (int d = 0; d < 10; ++d)
-        if (r.exits[d] >= 0) exits += std::string(exits.empty() ? "" : ", ") + direction_words[d][0];
+        if (r.exits[d] >= 0)
+            exits += std::string(exits.empty() ? "" : ", ") + direction_words[d][0];
     return std::string("\n\x1b[1m\x1b[37m") + r.name + "\x1b[0m\n" + r.description +
            "\x1b[33mObvious exits: " + exits + ".\x1b[0m\n";
 }
@@ -396,6 +442,22 @@ std::string exits_word(int index) {
     for (int d = 0; d < 10; ++d)
         if (rooms[index].exits[d] >= 0) mask |= 1 << d;
     return std::string(1, char('A' + (mask >> 5))) + char('A' + (mask & 31));
+}
+
+// What a newcomer can try here: every panel of the client shows itself with
+// one of these.
+std::string demo_help_text() {
+    return "\n\x1b[1m\x1b[37mThings to try in the demo world\x1b[0m\n"
+           "  north, east, south, west, up, down (or the number pad, or the map's arrows)\n"
+           "                 walk between the rooms\n"
+           "  look           the room again, with its exits on the direction buttons\n"
+           "  score          your gauges: health, mana, movement and experience\n"
+           "  kill rat       a fight: the enemy's health bar and a colour flash\n"
+           "  flee           leave the fight\n"
+           "  flash          the status bar, command line and text area flash\n"
+           "  quit           leave the game (File > Exit asks first)\n"
+           "The buttons under the text were set by this server; F1 to F4 do the same.\n"
+           "//commands lists the client's own commands, //help its keys.\n";
 }
 
 std::string tag(const std::string& name, const std::string& data) {
@@ -432,7 +494,7 @@ void run_demo(demo_connection& c) {
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
     int place = 0;
-    int enemy = 0;  // the rat's health in percent, 0 when not fighting
+    int enemy = 0; // the rat's health in percent, 0 when not fighting
     int xp_parts[2] = {420, 130};
     auto status = [&] {
         return tag("hp", std::to_string(hp) + " 120 " + std::to_string(mana) + " 80 " +
@@ -485,6 +547,8 @@ void run_demo(demo_connection& c) {
                     moves = moves > 1 ? moves - 1 : 60;
                     arrive(walk);
                 }
+            } else if (line == "help") {
+                c.send(as_text(demo_help_text()) + prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
@@ -493,7 +557,7 @@ void run_demo(demo_connection& c) {
             } else if (line == "kill rat") {
                 enemy = 100;
                 c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
-                       tag("enemyhp", "100 a cave rat") + tag("combat", "") +
+                       tag("enemyhp", "100 a cave rat") + tag("sound", "combat/hit") + tag("combat", "") +
                        tag("event", "colorflash 000000 400000 5 000000 5") + prompt());
             } else if (line == "flee") {
                 enemy = 0;
@@ -516,7 +580,8 @@ void run_demo(demo_connection& c) {
                 enemy = 0;
                 xp_parts[1] += 50;
                 if (xp_parts[1] > 500) xp_parts[1] = 100;
-                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() + prompt());
+                c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() +
+                       prompt());
             } else {
                 c.send("\nYou hit the cave rat.\n" +
                        tag("enemyhp", std::to_string(enemy) + " a cave rat") + status() + prompt());

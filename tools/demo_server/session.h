@@ -22,6 +22,9 @@ class demo_connection {
     // True when the client closed its side before the deadline.
     bool wait_closed(demo_clock::time_point deadline);
     bool send(const std::string& bytes);
+    // The complete lines received so far and not yet read, without waiting or
+    // consuming them (a flood uses it to note what the client sent meanwhile).
+    std::vector<std::string> lines_waiting();
     // Close alert, then FIN: the client sees an orderly end of stream.
     void close_orderly();
     // Zero linger: the client sees a connection reset.
@@ -52,16 +55,17 @@ struct script_step {
         reset,
         expect_close,
         timeout,
-        ignore
+        ignore,
+        repeat
     } what;
     std::string text;
-    int ms = 0;
+    int ms = 0; // milliseconds, or the count of a repeat
 };
 
 // Parses a script; false (with the message in error) on a line it does not know.
 // Lines: "send TEXT" (escapes \n \r \t \e \\ \xNN), "expect LINE", "expect-prefix TEXT",
 // "sleep MS", "close", "reset", "expect-close", "timeout MS", "ignore PREFIX" (later
-// expects skip lines that begin so, e.g. "vxping"); "#" starts a comment.
+// expects skip lines that begin so, e.g. "vxping"), "repeat COUNT TEXT"; "#" starts a comment.
 bool parse_script(const std::string& text, std::vector<script_step>& steps, std::string& error);
 std::string unescape(const std::string& text);
 

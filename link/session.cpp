@@ -1,0 +1,391 @@
+#include "link/session.h"
+
+#include "config/vx_config.h"
+#include "foundation/log.h"
+#include "foundation/text.h"
+#include "link/command_table.h"
+#include "link/tag_table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// ---- Tags ----
+
+void xirr_session::process_tagged_data(const char* name, const char* data, int length) {
+    if (!name) return;
+    if (!data) data = "";
+    VxConfig& config = VxConfig::instance();
+    auto no_handler = [name] {
+        XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
+    };
+    switch (classify_tag(name)) {
+    case server_tag::login:
+        login(data);
+        break;
+    case server_tag::dirs: {
+        dirs_payload dirs = parse_dirs(data);
+        if (dirs.enable == dirs_payload::on) view_.direction_buttons_enabled(true);
+        if (dirs.enable == dirs_payload::off) view_.direction_buttons_enabled(false);
+        if (dirs.enable == dirs_payload::bad)
+            XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
+        if (dirs.has_mask) view_.direction_exits(dirs.mask);
+        if (dirs.has_mask) view_.automap_exits(dirs.mask);
+        break;
+    }
+    case server_tag::map:
+        view_.tag_map(data, length);
+        break;
+    case server_tag::walkfail:
+        view_.tag_walkfail(data);
+        break;
+    case server_tag::areaname:
+        view_.tag_areaname(data);
+        break;
+    case server_tag::combat:
+        view_.tag_combat(true);
+        break;
+    case server_tag::ncombat:
+        view_.tag_combat(false);
+        view_.status_enemyhp("");
+        break;
+    case server_tag::uuid:
+        config.set_uuid(data);
+        break;
+    case server_tag::enemyhp:
+        view_.status_enemyhp(data);
+        break;
+    case server_tag::xpp:
+        view_.status_xpp(data);
+        break;
+    case server_tag::hp:
+        view_.status_hp(data);
+        break;
+    case server_tag::event:
+        event(data);
+        break;
+    case server_tag::sound:
+        // Sound tags are ignored quietly while audio is off.
+        if (config.get_system_audio_enable()) view_.play_sound(data);
+        break;
+    case server_tag::bclear:
+        view_.hint_buttons_clear();
+        break;
+    case server_tag::append:
+        text_target_lookup(data, false);
+        break;
+    case server_tag::unappend:
+        view_.release_text_target(false);
+        break;
+    case server_tag::divert:
+        text_target_lookup(data, true);
+        break;
+    case server_tag::undivert:
+        view_.release_text_target(true);
+        break;
+    case server_tag::config:
+        view_.config_cmd_process(data);
+        break;
+    case server_tag::fkey_button:
+        view_.fkey_button(name, data);
+        break;
+    case server_tag::hint_button:
+        view_.hint_button(name, data);
+        break;
+    // Panels still to come: group,
+    // window_create, chdiv, chudiv, skystate, icons.
+    default:
+        no_handler();
+        break;
+    }
+}
+
+void xirr_session::login(const char* name) {
+    if (*name) {
+        std::string title = std::string("Mirethorn - Player ") + name;
+        view_.set_title(title.c_str());
+        VxConfig::instance().select_character_config(name);
+    }
+    login_state_ = login_state::logged_in;
+    view_.input_history_set(2);
+    view_.login_panels();
+    view_.input_password(false);
+    view_.relayout();
+    view_.client_status_dirty();
+}
+
+void xirr_session::event(const char* data) {
+    const char* arguments = nullptr;
+    switch (classify_event(data, &arguments)) {
+    case server_event::colorflash:
+        if (VxConfig::instance().get_colorflash_enable()) view_.target_colorflash(arguments);
+        break;
+    case server_event::vxpong:
+        view_.ping_answered();
+        break;
+    case server_event::newcreate:
+        login_state_ = login_state::creating;
+        break;
+    case server_event::logoff:
+        login_state_ = login_state::logging_off;
+        break;
+    case server_event::unhandled:
+        XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), got unhandled event '%s'.\n", data);
+        break;
+    }
+}
+
+void xirr_session::text_target_lookup(const char* name, bool divert) {
+    if (view_.select_popup_target(name, divert)) return;
+    view_.main_reset_colors();
+    view_.main_text("\n");
+    view_.main_text("Sorry, no popup window by that name has been defined.\n");
+    view_.main_text("\n");
+    view_.main_refresh();
+}
+
+// ---- The end of a connection ----
+
+void xirr_session::connection_closed(const char* message) {
+    view_.close_connection();
+    view_.input_history_set(0);
+    login_state_ = login_state::not_logged_in;
+    view_.set_title("Mirethorn");
+    view_.reset_panels();
+
+    auto normal_white = [this] {
+        view_.main_ansi_code(0x00);
+        view_.main_ansi_code(0x37);
+    };
+    auto bold_yellow = [this] {
+        view_.main_ansi_code(0x01);
+        view_.main_ansi_code(0x33);
+    };
+    normal_white();
+    view_.main_text("\n");
+    view_.main_text("\n");
+    view_.main_text(message ? message : "");
+    view_.main_text("\n");
+    view_.main_text("\n");
+    view_.main_text("To log in again, type '");
+    bold_yellow();
+    view_.main_text("connect");
+    normal_white();
+    view_.main_text("' or use the ");
+    bold_yellow();
+    view_.main_text("File / Connect");
+    normal_white();
+    view_.main_text(" menu option.\n");
+    view_.main_text("\n");
+    view_.main_refresh();
+
+    view_.reset_buttons();
+    view_.relayout();
+}
+
+// ---- Commands ----
+
+int xirr_session::send_command(const char* text, int echo) {
+    if (!text) text = "";
+    const VxConfig& config = VxConfig::instance();
+    bool separator = config.get_cmd_separator() && *text;
+    if (!view_.input_password_mode() && config.get_local_echo() && echo == 1) {
+        view_.main_reset_colors();
+        view_.main_text("\n");
+        if (separator) view_.main_text("\n");
+        view_.main_ansi_code(0x01);
+        view_.main_ansi_code(0x33);
+        view_.main_text(">");
+        view_.main_reset_colors();
+        view_.main_text(text);
+        view_.main_ansi_code(0x01);
+        view_.main_ansi_code(0x33);
+        view_.main_text("<");
+        if (separator) {
+            view_.main_ansi_code(0x01);
+            view_.main_ansi_code(0x37);
+            view_.main_text(
+                "\n-------------------------------------------------------------------------");
+        }
+        view_.main_reset_colors();
+        view_.main_refresh();
+    }
+
+    command_match m = classify_command(text, view_.connected(), is_logged_in());
+    auto inject = [&](const char* tag) {
+        process_tagged_data(tag, m.rest ? m.rest : "", m.rest ? int(std::strlen(m.rest)) : 0);
+        view_.main_refresh();
+    };
+    switch (m.rule) {
+    case client_command::help:
+        show_help();
+        break;
+    case client_command::keys_help:
+        view_.show_keyboard_shortcuts();
+        break;
+    case client_command::version:
+        view_.show_version();
+        break;
+    case client_command::send_break:
+        view_.send_line("\x03");
+        view_.main_unlock();
+        break;
+    case client_command::history:
+        view_.input_show_history();
+        break;
+    case client_command::quit:
+        view_.request_exit();
+        break;
+    case client_command::disconnect:
+        connection_closed("Disconnecting.");
+        break;
+    case client_command::clear:
+        view_.main_clear();
+        view_.main_refresh();
+        break;
+    case client_command::channel_clear:
+        view_.channel_clear_all();
+        view_.main_refresh();
+        break;
+    case client_command::ping:
+        view_.send_line("vxping");
+        view_.restart_ping_stopwatch();
+        break;
+    case client_command::echo:
+        view_.main_text("\n");
+        if (m.rest) view_.main_text(m.rest);
+        view_.main_refresh();
+        break;
+    case client_command::debug_level:
+        set_debug_level(m.rest);
+        break;
+    case client_command::debug_file:
+        set_debug_file(m.rest);
+        break;
+    case client_command::debug_fill:
+        view_.main_debug_fill();
+        view_.main_refresh();
+        break;
+    case client_command::icons:
+        inject("icons");
+        break;
+    case client_command::sound_test:
+        inject("sound");
+        break;
+    case client_command::send_to_server:
+        view_.send_line(text);
+        break;
+    case client_command::connect:
+        view_.connect(m.port);
+        break;
+    case client_command::quit_disconnected:
+        view_.request_exit();
+        break;
+    case client_command::drop:
+        break;
+    }
+    return 1;
+}
+
+void xirr_session::show_help() {
+    static const char* const lines[] = {
+        "\n",
+        "\nVexor Control Commands -------------------------------",
+        "\n//commands               - this help screen",
+        "\n//help                   - show keyboard shortcuts",
+        "\n//version                - show client/server versions",
+        "\n//break                  - send TTY *break*",
+        "\n//history                - show recent client history",
+        "\n//ping                   - check/update ping time",
+        "\n//debug                  - display/change debug level",
+        "\n//debugfile              - change name of debug file",
+        "\n//cclear                 - quick clear of channel windows",
+        "\n//clear                  - quick clear of all backscroll",
+        "\n//quit                   - quick program exit",
+        "\n//disconnect             - quick disconnect",
+        "\n",
+        "\nCommands Used While Disconnected -----------------------",
+        "\nconnect <port>           - connect on a specified port",
+        "\nquit                     - quick program exit",
+        "\n",
+    };
+    view_.main_reset_colors();
+    for (const char* line : lines)
+        view_.main_text(line);
+    view_.main_refresh();
+}
+
+// ---- The debug log ----
+
+void xirr_session::show_debug_status() {
+    view_.main_text("\n");
+    if (xirr_client_debug_logfile_failed()) {
+        view_.main_text("\n");
+        view_.main_text("Debug logging is currently DISABLED - unable to open debug file.\n");
+        view_.main_text("The failed filename is:  ");
+        view_.main_text(xirr_client_debug_logfile_name());
+        view_.main_text("\n");
+        view_.main_text("\n");
+        return;
+    }
+    char line[80];
+    std::snprintf(line, sizeof line, "The current debug level is:     %d\n", xirr_debug_level);
+    view_.main_text(line);
+    view_.main_text("The current debug filename is:  ");
+    view_.main_text(xirr_client_debug_logfile_name());
+    view_.main_text("\n");
+}
+
+void xirr_session::set_debug_level(const char* text) {
+    if (!text) {
+        show_debug_status();
+        view_.main_text("\n");
+        view_.main_text("To change the debug level, you must give a number between 0 and 3.\n");
+        view_.main_text("\n");
+        view_.main_refresh();
+        return;
+    }
+    int old_level = xirr_debug_level;
+    int level = 0;
+    parse_int(text, &level);
+    xirr_debug_level = level;
+    char line[80];
+    std::snprintf(line, sizeof line, "Debug level changed from %d to %d.\n", old_level, level);
+    view_.main_text("\n");
+    view_.main_text(line);
+    view_.main_text("\n");
+    view_.main_refresh();
+}
+
+void xirr_session::set_debug_file(const char* text) {
+    auto framed = [this](const char* line) {
+        view_.main_text("\n");
+        view_.main_text(line);
+        view_.main_text("\n");
+    };
+    if (!text) {
+        show_debug_status();
+        framed("You must give a filename to change the debug file.\n");
+        view_.main_refresh();
+        return;
+    }
+    // The current name counts whether or not its file is open, so a failed
+    // change can fall back to it.
+    std::string previous = xirr_client_debug_logfile_name();
+    if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
+    xirr_client_set_debug_logfile_name(text);
+    xirr_client_try_open_debug_logfile();
+    if (xirr_client_debug_logfile_is_open()) {
+        framed("Debug logfile changed.\n");
+    } else if (previous.empty()) {
+        framed("Unable to open logfile.  Please try again with a different name/path.\n");
+    } else {
+        xirr_client_set_debug_logfile_name(previous.c_str());
+        xirr_client_try_open_debug_logfile();
+        framed(xirr_client_debug_logfile_is_open()
+                   ? "Unable to open new logfile, old logfile not changed.\n"
+                   : "Unable to open new logfile, and could not re-open old logfile.  No logfile "
+                     "currently set.\n");
+    }
+    view_.main_refresh();
+}

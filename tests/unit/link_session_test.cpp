@@ -1,0 +1,410 @@
+// The session without a window: server bytes through the real stream decoder
+// into xirr_session, and the view calls that come out (one table, every row fed
+// whole and split at every offset); the client commands and the end of a
+// connection through the same recording view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/vx_config.h"
+#include "foundation/directories.h"
+#include "foundation/log.h"
+#include "link/session.h"
+#include "link/stream_decoder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using state = xirr_session::login_state;
+
+// Every view call as one short line.
+struct recording_view : session_view {
+    std::vector<std::string> calls;
+    bool is_connected = true;
+    bool password = false;
+
+    void add(const std::string& call) { calls.push_back(call); }
+    static std::string s(const char* text) { return text ? text : "(null)"; }
+
+    bool connected() override { return is_connected; }
+    void send_line(const char* text) override { add("send " + s(text)); }
+    void connect(int port) override { add("connect " + std::to_string(port)); }
+    void close_connection() override { add("close"); }
+    void restart_ping_stopwatch() override { add("stopwatch"); }
+    void ping_answered() override { add("ping answered"); }
+    void client_status_dirty() override { add("status dirty"); }
+    void request_exit() override { add("exit"); }
+    void set_title(const char* title) override { add("title " + s(title)); }
+    void relayout() override { add("relayout"); }
+    void show_keyboard_shortcuts() override { add("shortcuts"); }
+    void show_version() override { add("version"); }
+    void config_cmd_process(const char* text) override { add("config " + s(text)); }
+    void main_text(const char* text) override {
+        // Adjacent text joins: how a message is cut into calls does not matter.
+        if (!calls.empty() && calls.back().rfind("text ", 0) == 0)
+            calls.back() += s(text);
+        else
+            add("text " + s(text));
+    }
+    void main_ansi_code(int value) override {
+        char code[16];
+        std::snprintf(code, sizeof code, "sgr %x", value);
+        add(code);
+    }
+    void main_reset_colors() override { add("reset colors"); }
+    void main_refresh() override { add("refresh"); }
+    void main_unlock() override { add("unlock"); }
+    void main_clear() override { add("clear"); }
+    void main_debug_fill() override { add("debug fill"); }
+    void begin_server_batch() override {}
+    void end_server_batch() override {}
+    void server_text(const char* text, int length) override {
+        if (!calls.empty() && calls.back().rfind("server ", 0) == 0)
+            calls.back().append(text, size_t(length));
+        else
+            add("server " + std::string(text, size_t(length)));
+    }
+    void bell() override { add("bell"); }
+    bool select_popup_target(const char* name, bool divert) override {
+        add("popup target " + s(name) + (divert ? " divert" : " append"));
+        return false;
+    }
+    void release_text_target(bool undivert) override {
+        add(undivert ? "release target undivert" : "release target unappend");
+    }
+    void target_colorflash(const char* arguments) override { add("colorflash " + s(arguments)); }
+    void play_sound(const char* data) override { add("sound " + s(data)); }
+    bool input_password_mode() override { return password; }
+    void input_password(bool on) override { add(on ? "password on" : "password off"); }
+    void input_history_set(int set) override { add("history " + std::to_string(set)); }
+    void input_show_history() override { add("show history"); }
+    void login_panels() override { add("login panels"); }
+    void reset_panels() override { add("reset panels"); }
+    void reset_buttons() override { add("reset buttons"); }
+    void direction_buttons_enabled(bool on) override { add(on ? "dirs on" : "dirs off"); }
+    void direction_exits(int mask) override { add("exits " + std::to_string(mask)); }
+    void hint_buttons_clear() override { add("hint clear"); }
+    void hint_button(const char* name, const char* data) override {
+        add("hint " + s(name) + " " + s(data));
+    }
+    void fkey_button(const char* name, const char* data) override {
+        add("fkey " + s(name) + " " + s(data));
+    }
+    void status_hp(const char* data) override { add("hp " + s(data)); }
+    void status_xpp(const char* data) override { add("xpp " + s(data)); }
+    void status_enemyhp(const char* data) override { add("enemyhp " + s(data)); }
+    void channel_clear_all() override { add("channel clear"); }
+};
+
+// A configuration of its own in a temporary folder, with a current record.
+class session_test : public ::testing::Test {
+  protected:
+    session_test() {
+        VxConfig& c = VxConfig::instance();
+        c.reset_for_tests();
+        EXPECT_EQ(xirr_client_set_up_config_directory("Mirethorn"), 1);
+        c.select_character_config("Tester");
+        c.set_colorflash_enable(1);
+        c.set_local_echo(0);
+    }
+    ~session_test() override { VxConfig::instance().reset_for_tests(); }
+
+    temp_dir dir_;
+    scoped_env appdata_{"APPDATA", dir_.path()};
+    scoped_env home_{"HOME", dir_.path()};
+};
+
+struct dispatch_case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> calls;
+    state after;
+};
+
+std::vector<dispatch_case> dispatch_cases() {
+    const std::string sorry = "text \nSorry, no popup window by that name has been defined.\n\n";
+    return {
+        {"login without a name keeps the title",
+         ";tlogin;",
+         {"history 2", "login panels", "password off", "relayout", "status dirty"},
+         state::logged_in},
+        {"login with a name sets the title first",
+         ";slogin;Ayla;elogin;",
+         {"title Mirethorn - Player Ayla", "history 2", "login panels", "password off", "relayout",
+          "status dirty"},
+         state::logged_in},
+        {"tag names are case-sensitive", ";tLOGIN;", {}, state::not_logged_in},
+        {"dirs on with north only",
+         ";sdirs;on AB;edirs;",
+         {"dirs on", "exits 1"},
+         state::not_logged_in},
+        // (A - 65) << 5 | (Z - 65): five bits per letter.
+        {"dirs off with a mask from both letters",
+         ";sdirs;OFF BZ;edirs;",
+         {"dirs off", "exits 57"},
+         state::not_logged_in},
+        {"bad dirs word still applies the mask",
+         ";sdirs;maybe AB;edirs;",
+         {"exits 1"},
+         state::not_logged_in},
+        {"dirs without exits", ";sdirs;on;edirs;", {"dirs on"}, state::not_logged_in},
+        {"hp", ";shp;10 20 30 40 50 60;ehp;", {"hp 10 20 30 40 50 60"}, state::not_logged_in},
+        {"xpp", ";sxpp;1 2 3;expp;", {"xpp 1 2 3"}, state::not_logged_in},
+        {"enemyhp", ";senemyhp;50 an orc;eenemyhp;", {"enemyhp 50 an orc"}, state::not_logged_in},
+        {"ncombat clears the enemy",
+         ";sncombat;over;encombat;",
+         {"enemyhp "},
+         state::not_logged_in},
+        {"colorflash in capitals",
+         ";sevent;COLORFLASH 3 red;eevent;",
+         {"colorflash 3 red"},
+         state::not_logged_in},
+        {"vxpong", ";sevent;vxpong;eevent;", {"ping answered"}, state::not_logged_in},
+        {"vxpong in capitals is unhandled", ";sevent;VXPONG;eevent;", {}, state::not_logged_in},
+        {"newcreate", ";sevent;newcreate;eevent;", {}, state::creating},
+        {"logoff", ";sevent;logoff;eevent;", {}, state::logging_off},
+        {"bclear", ";tbclear;", {"hint clear"}, state::not_logged_in},
+        {"append to an unknown popup",
+         ";sappend;nosuch;eappend;",
+         {"popup target nosuch append", "reset colors", sorry, "refresh"},
+         state::not_logged_in},
+        {"divert to an unknown popup",
+         ";sdivert;other;edivert;",
+         {"popup target other divert", "reset colors", sorry, "refresh"},
+         state::not_logged_in},
+        {"unappend", ";tunappend;", {"release target unappend"}, state::not_logged_in},
+        {"undivert", ";tundivert;", {"release target undivert"}, state::not_logged_in},
+        {"config",
+         ";sconfig;automap flash;econfig;",
+         {"config automap flash"},
+         state::not_logged_in},
+        {"hint button 12", ";sb12;Look|look;eb12;", {"hint b12 Look|look"}, state::not_logged_in},
+        {"function key 9 reaches its manager",
+         ";sbf9;x;ebf9;",
+         {"fkey bf9 x"},
+         state::not_logged_in},
+        {"b0 has no handler", ";tb0;", {}, state::not_logged_in},
+        {"panels still to come stay quiet",
+         ";tskystate;;sgroup;x;egroup;;tchdiv;",
+         {},
+         state::not_logged_in},
+        {"text around a tag",
+         "a\n;tbclear;b",
+         {"server a\n", "hint clear", "server b"},
+         state::not_logged_in},
+        {"telnet echo switches",
+         "pw\xff\xfe\x01"
+         "x\xff\xfd\x01",
+         {"server pw\n", "password on", "server x", "password off"},
+         state::not_logged_in},
+        {"login after newcreate",
+         ";sevent;newcreate;eevent;;tlogin;",
+         {"history 2", "login panels", "password off", "relayout", "status dirty"},
+         state::logged_in},
+    };
+}
+
+// Feeds the pieces into a fresh session; the recorded calls and the state after.
+std::pair<std::vector<std::string>, state> run(const std::vector<std::string>& pieces) {
+    recording_view view;
+    xirr_session session(view);
+    xirr_stream_decoder decoder;
+    for (const std::string& p : pieces)
+        decoder.process(p.data(), int(p.size()), session);
+    return {view.calls, session.state()};
+}
+
+TEST_F(session_test, DispatchTableFedWholeAndSplit) {
+    for (const dispatch_case& c : dispatch_cases()) {
+        auto whole = run({c.bytes});
+        EXPECT_EQ(whole.first, c.calls) << c.name;
+        EXPECT_EQ(whole.second, c.after) << c.name;
+        for (size_t at = 1; at < c.bytes.size(); ++at) {
+            auto split = run({c.bytes.substr(0, at), c.bytes.substr(at)});
+            EXPECT_EQ(split.first, c.calls) << c.name << " split at " << at;
+            EXPECT_EQ(split.second, c.after) << c.name << " split at " << at;
+        }
+    }
+}
+
+TEST_F(session_test, SettingsGateColorflashAndSound) {
+    VxConfig::instance().set_colorflash_enable(0);
+    VxConfig::instance().SetSystemAudio(0);
+    log_capture log(2);
+    auto calls = run({";sevent;colorflash 3 red;eevent;;ssound;ding;esound;"}).first;
+    EXPECT_TRUE(calls.empty());
+    // With audio off a sound tag is dropped without a word.
+    EXPECT_EQ(without_open_line(log.take()), "");
+
+    VxConfig::instance().set_colorflash_enable(1);
+    VxConfig::instance().SetSystemAudio(1);
+    calls = run({";sevent;colorflash 3 red;eevent;;ssound;ding;esound;"}).first;
+    EXPECT_EQ(calls, (std::vector<std::string>{"colorflash 3 red", "sound ding"}));
+    VxConfig::instance().SetSystemAudio(0);
+}
+
+TEST_F(session_test, WhatIsLoggedAndWhatIsNot) {
+    struct row {
+        const char* bytes;
+        const char* logged;
+    } rows[] = {
+        {";tLOGIN;", "Warning in xirr_mw::process_tagged_data(), no handler for tag 'LOGIN'.\n"},
+        {";tb0;", "Warning in xirr_mw::process_tagged_data(), no handler for tag 'b0'.\n"},
+        {";sdirs;maybe AB;edirs;",
+         "Warning in xirr_mw::process_tagged_data(), bad dirs string 'maybe AB'.\n"},
+        {";sevent;VXPONG;eevent;",
+         "Warning in xirr_mw::process_tagged_data(), got unhandled event 'VXPONG'.\n"},
+        {";tunappend;", ""},
+        {";tundivert;", ""},
+    };
+    for (const row& r : rows) {
+        log_capture log(2);
+        run({r.bytes});
+        EXPECT_EQ(without_open_line(log.take()), r.logged) << r.bytes;
+    }
+}
+
+struct command_case {
+    const char* text;
+    bool connected;
+    std::vector<std::string> calls;
+};
+
+TEST_F(session_test, CommandsReachTheirViewCalls) {
+    const command_case cases[] = {
+        {"look", true, {"send look"}},
+        {"", true, {"send "}},
+        {"//qui", true, {"send //qui"}},
+        {"look", false, {}},
+        {"co 4000", false, {"connect 4000"}},
+        {"st", false, {"connect 0"}},
+        {"qui", false, {"exit"}},
+        {"//quit", true, {"exit"}},
+        {"//break", true, {"send \x03", "unlock"}},
+        {"//cl", false, {"clear", "refresh"}},
+        {"//cc", false, {"channel clear", "refresh"}},
+        {"//echo  hello there", false, {"text \nhello there", "refresh"}},
+        {"//icons 10101", false, {"refresh"}},
+        {"//hel", false, {"shortcuts"}},
+        {"//ver", false, {"version"}},
+        {"//his", false, {"show history"}},
+        // Not logged in: "//ping" is an ordinary line.
+        {"//ping", true, {"send //ping"}},
+    };
+    for (const command_case& c : cases) {
+        recording_view view;
+        view.is_connected = c.connected;
+        xirr_session session(view);
+        session.send_command(c.text, 0);
+        EXPECT_EQ(view.calls, c.calls) << c.text;
+    }
+
+    recording_view view;
+    xirr_session session(view);
+    session.process_tagged_data("login", "", 0);
+    EXPECT_TRUE(session.is_logged_in());
+    view.calls.clear();
+    session.send_command("VXPING", 1);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"send vxping", "stopwatch"}));
+}
+
+TEST_F(session_test, LocalEchoOnlyForSubmittedLinesOutsidePasswordMode) {
+    VxConfig& c = VxConfig::instance();
+    c.set_local_echo(1);
+    c.set_cmd_separator(1);
+    recording_view view;
+    xirr_session session(view);
+    session.send_command("", 1);
+    const std::vector<std::string> empty_echo = {
+        "reset colors", "text \n", "sgr 1",  "sgr 33",       "text >",  "reset colors", "text ",
+        "sgr 1",        "sgr 33",  "text <", "reset colors", "refresh", "send "};
+    EXPECT_EQ(view.calls, empty_echo);
+
+    view.calls.clear();
+    session.send_command("look", 0);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"send look"});
+
+    view.calls.clear();
+    view.password = true;
+    session.send_command("secret", 1);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"send secret"});
+}
+
+TEST_F(session_test, EndOfConnectionResetsEverythingAndLaysTheFrameOut) {
+    recording_view view;
+    xirr_session session(view);
+    session.process_tagged_data("login", "", 0);
+    view.calls.clear();
+    session.send_command("//disconnect", 0);
+    const std::vector<std::string> expected = {"close",
+                                               "history 0",
+                                               "title Mirethorn",
+                                               "reset panels",
+                                               "sgr 0",
+                                               "sgr 37",
+                                               "text \n\nDisconnecting.\n\nTo log in again, type '",
+                                               "sgr 1",
+                                               "sgr 33",
+                                               "text connect",
+                                               "sgr 0",
+                                               "sgr 37",
+                                               "text ' or use the ",
+                                               "sgr 1",
+                                               "sgr 33",
+                                               "text File / Connect",
+                                               "sgr 0",
+                                               "sgr 37",
+                                               "text  menu option.\n\n",
+                                               "refresh",
+                                               "reset buttons",
+                                               "relayout"};
+    EXPECT_EQ(view.calls, expected);
+    EXPECT_EQ(session.state(), state::not_logged_in);
+}
+
+// The debug file commands use the process-wide log; each case puts it back.
+struct debug_log_guard {
+    int level = xirr_debug_level;
+    ~debug_log_guard() {
+        if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
+        xirr_client_set_debug_logfile_name(nullptr);
+        xirr_debug_level = level;
+    }
+};
+
+TEST_F(session_test, FailedDebugFileFallsBackToANameThatWasNotOpen) {
+    debug_log_guard guard;
+    if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
+    temp_dir t;
+    const std::string old_name = t / "old.txt";
+    xirr_client_set_debug_logfile_name(old_name.c_str());
+    ASSERT_FALSE(xirr_client_debug_logfile_is_open());
+
+    recording_view view;
+    xirr_session session(view);
+    session.send_command(("//debugfilename " + t / "missing/new.txt").c_str(), 0);
+    ASSERT_FALSE(view.calls.empty());
+    EXPECT_EQ(view.calls.front(),
+              "text \nUnable to open new logfile, old logfile not changed.\n\n");
+    EXPECT_EQ(std::string(xirr_client_debug_logfile_name()), old_name);
+
+    view.calls.clear();
+    session.send_command(("//debugfilename " + t / "new.txt").c_str(), 0);
+    EXPECT_EQ(view.calls.front(), "text \nDebug logfile changed.\n\n");
+    EXPECT_EQ(std::string(xirr_client_debug_logfile_name()), t / "new.txt");
+}
+
+TEST_F(session_test, DebugLevelReportsTheChange) {
+    debug_log_guard guard;
+    xirr_debug_level = 1;
+    recording_view view;
+    xirr_session session(view);
+    session.send_command("//debug 2", 0);
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"text \nDebug level changed from 1 to 2.\n\n", "refresh"}));
+    EXPECT_EQ(xirr_debug_level, 2);
+}
+
+} // namespace
