@@ -62,10 +62,12 @@ void open_on_demand() {
     }
 }
 
+}  // namespace
+
 // A server controls much of what is logged (names, payloads): control bytes are
 // written as escapes so one message stays one line. Trailing line feeds are the
 // message's own line ends and stay as they are.
-std::string escape_log_text(const char* text, size_t length) {
+std::string xirr_escape_log_text(const char* text, size_t length) {
     size_t end = length;
     while (end > 0 && text[end - 1] == '\n')
         --end;
@@ -90,6 +92,8 @@ std::string escape_log_text(const char* text, size_t length) {
     out.append(text + end, length - end);
     return out;
 }
+
+namespace {
 
 // Past the size cap the log moves aside once to "<name>.old" and starts again,
 // so a chatty server cannot fill the disk.
@@ -125,11 +129,11 @@ void xirr_client_log(const char* format, ...) {
         return;
     }
     if ((size_t)n < sizeof small) {
-        text = escape_log_text(small, (size_t)n);
+        text = xirr_escape_log_text(small, (size_t)n);
     } else {
         std::vector<char> big((size_t)n + 1);
         std::vsnprintf(big.data(), big.size(), format, again);
-        text = escape_log_text(big.data(), (size_t)n);
+        text = xirr_escape_log_text(big.data(), (size_t)n);
     }
     va_end(again);
     std::fwrite(text.data(), 1, text.size(), s.file);

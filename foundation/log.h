@@ -8,6 +8,12 @@
 extern int xirr_debug_level;
 
 void xirr_client_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What the log writes for a text: control bytes as \n, \r, \x1b or \xNN, but
+// the trailing line feeds, which end the message.
+std::string xirr_escape_log_text(const char* text, size_t length);
+inline std::string xirr_escape_log_text(const std::string& text) {
+    return xirr_escape_log_text(text.data(), text.size());
+}
 
 // The one logging call: the level is tested at the call site, so a message that
 // is off costs one comparison and its arguments are never evaluated.

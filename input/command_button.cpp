@@ -24,7 +24,7 @@ void xirr_command_button::set_command_button(const char* caption, const char* co
 }
 
 void xirr_command_button::OnClick(wxCommandEvent&) {
-    if (!is_disabled()) host_->send_command(command_.c_str(), 1);
+    if (!is_disabled()) host_->send_server_defined_command(command_.c_str(), 1);
     host_->transfer_focus_main(this);
     host_->unlock_main_display();
 }

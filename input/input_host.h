@@ -10,6 +10,11 @@ class input_host {
     // The client command processor: echo 1 for typed lines, walks and command
     // buttons, 0 for function keys.
     virtual int send_command(const char* text, int echo) = 0;
+    // A command the server wrote (a hint button's): it goes the same road but
+    // may not change the client's debug log.
+    virtual int send_server_defined_command(const char* text, int echo) {
+        return send_command(text, echo);
+    }
     // One line straight to the outgoing buffer ("\n" is added).
     virtual void send_line(const char* text) = 0;
     // Keyboard focus back to the command line from a clicked panel; false when the

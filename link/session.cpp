@@ -92,8 +92,16 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::hint_button:
         view_.hint_button(name, data);
         break;
-    // Panels still to come: group,
-    // window_create, chdiv, chudiv, skystate, icons.
+    case server_tag::skystate:
+        view_.sky_state(data);
+        break;
+    case server_tag::icons:
+        view_.status_icons(data);
+        break;
+    case server_tag::group:
+        view_.group_update(data, length);
+        break;
+    // Panels still to come: window_create, chdiv, chudiv.
     default:
         no_handler();
         break;
@@ -185,7 +193,7 @@ void xirr_session::connection_closed(const char* message) {
 
 // ---- Commands ----
 
-int xirr_session::send_command(const char* text, int echo) {
+int xirr_session::send_command(const char* text, int echo, command_origin origin) {
     if (!text) text = "";
     const VxConfig& config = VxConfig::instance();
     bool separator = config.get_cmd_separator() && *text;
@@ -257,10 +265,17 @@ int xirr_session::send_command(const char* text, int echo) {
         view_.main_refresh();
         break;
     case client_command::debug_level:
-        set_debug_level(m.rest);
-        break;
     case client_command::debug_file:
-        set_debug_file(m.rest);
+        // A server could otherwise make one click write its text into a file
+        // of its choosing; only the player may steer the debug log.
+        if (origin == command_origin::server) {
+            XIRR_LOG(2, "Warning in xirr_session::send_command(), debug command from a server "
+                        "button refused.\n");
+        } else if (m.rule == client_command::debug_level) {
+            set_debug_level(m.rest);
+        } else {
+            set_debug_file(m.rest);
+        }
         break;
     case client_command::debug_fill:
         view_.main_debug_fill();
@@ -372,8 +387,17 @@ void xirr_session::set_debug_file(const char* text) {
     // The current name counts whether or not its file is open, so a failed
     // change can fall back to it.
     std::string previous = xirr_client_debug_logfile_name();
+    // Only a plain file name, and it goes into the log folder.
+    const std::string path = xirr_client_debug_logfile_path_for(text);
+    if (path.empty()) {
+        framed(previous.empty()
+                   ? "Unable to open logfile.  Please try again with a different name/path.\n"
+                   : "Unable to open new logfile, old logfile not changed.\n");
+        view_.main_refresh();
+        return;
+    }
     if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
-    xirr_client_set_debug_logfile_name(text);
+    xirr_client_set_debug_logfile_name(path.c_str());
     xirr_client_try_open_debug_logfile();
     if (xirr_client_debug_logfile_is_open()) {
         framed("Debug logfile changed.\n");

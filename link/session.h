@@ -95,6 +95,10 @@ class session_view {
     virtual void channel_clear_all() = 0;
     // A "sound" tag while audio is on.
     virtual void play_sound(const char* data) = 0;
+    // The status bar's sky and indicator pictures, and the group display.
+    virtual void sky_state(const char* data) = 0;
+    virtual void status_icons(const char* data) = 0;
+    virtual void group_update(const char* data, int length) = 0;
     // The automap's tags: "map", "walkfail", "areaname", "combat"/"ncombat",
     // and the exits mask of "dirs".
     virtual void tag_map(const char* data, int length) {}
@@ -118,7 +122,10 @@ class xirr_session : public xirr_stream_sink {
     // Every complete tag (from the decoder, "//icons" and "//soundtest").
     void process_tagged_data(const char* name, const char* data, int length);
     // The one road of every command; echo 1 for lines the user submits.
-    int send_command(const char* text, int echo);
+    // Who wrote the command: the player (typed, menus, the client's own
+    // buttons) or the server (a button it defined).
+    enum class command_origin { player, server };
+    int send_command(const char* text, int echo, command_origin origin = command_origin::player);
     // The end of a connection, with the message shown to the user.
     void connection_closed(const char* message);
 

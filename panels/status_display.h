@@ -26,6 +26,10 @@ class xirr_status_display_base : public xirr_embedded_window {
     // of 200 ms, restarting a running flash) and this hook.
     bool animation_callback(int elapsed_ms) override;
 
+    // Back to no data and hidden; the status display and the status bar each
+    // say what that means for them.
+    virtual void reset_values() {}
+
   protected:
     // The edges over the full client size (the start of every render).
     void draw_panel_edges(xirr_bitmap& bitmap);

@@ -26,6 +26,8 @@
 #include <string>
 
 class xirr_status_display;
+class xirr_status_bar;
+class xirr_group_display;
 class xirr_input_window;
 class xirr_direction_buttons;
 class xirr_hint_buttons;
@@ -81,6 +83,10 @@ class xirr_mw : public xirr_frame,
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     xirr_status_display* status_display() { return status_display_; }
+    xirr_status_bar* status_bar_panel() { return status_bar_; }
+    xirr_group_display* group_display_panel() { return group_display_; }
+    // The group display's parent and row mode for the current layout.
+    void place_group_display();
 
     // ---- Menus and help commands (window/mw_menus.cpp) ----
     void OnMenu(wxCommandEvent& event);
@@ -128,6 +134,9 @@ class xirr_mw : public xirr_frame,
     void config_character_changed() override;
     int send_command(const char* text, int echo) override {
         return session_.send_command(text, echo);
+    }
+    int send_server_defined_command(const char* text, int echo) override {
+        return session_.send_command(text, echo, xirr_session::command_origin::server);
     }
     void system_shutdown_handler() override;
     bool config_start_audio() override;
@@ -250,6 +259,9 @@ class xirr_mw : public xirr_frame,
     // Tag handlers of panels (window/mw_panels.cpp).
     void tag_hint_button(const char* name, const char* data);
     void tag_fkey_button(const char* name, const char* data);
+    void sky_state(const char* data) override;
+    void status_icons(const char* data) override;
+    void group_update(const char* data, int length) override;
     void clear_hint_buttons();
     void login_show_panels();
     void login_show_buttons();
@@ -334,6 +346,8 @@ class xirr_mw : public xirr_frame,
     xirr_status_display* status_display_ = nullptr;
     xirr_automap_display* automap_display_ = nullptr;
     xirr_automap_frame* automap_frame_ = nullptr;
+    xirr_status_bar* status_bar_ = nullptr;
+    xirr_group_display* group_display_ = nullptr;
     xirr_input_window* input_window_ = nullptr;
     std::unique_ptr<xirr_direction_buttons> direction_buttons_;
     std::unique_ptr<xirr_hint_buttons> hint_buttons_;

@@ -4,6 +4,8 @@
 #include "config/shared_fonts.h"
 #include "automap/automap_display.h"
 #include "config/vx_config.h"
+#include "panels/group_display.h"
+#include "panels/status_bar.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
 #include "window/menus.h"
@@ -22,8 +24,16 @@ void xirr_mw::config_show_panel(config_panel panel, bool shown) {
     case config_panel::status_display:
         if (status_display_) status_display_->Show(shown);
         break;
-    default:
+    case config_panel::status_bar:
+        if (status_bar_) status_bar_->Show(shown);
         break;
+    case config_panel::sky_bar:
+        if (status_bar_) status_bar_->show_sky_bar(shown);
+        break;
+    case config_panel::group_display:
+        if (group_display_ && !shown) group_display_->Hide();
+        break;
+    default: break;
     }
 }
 

@@ -8,9 +8,12 @@
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
 #include "link/app.h"
+#include "panels/group_display.h"
+#include "panels/status_bar.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
 #include "window/layout.h"
+#include "window/main_display.h"
 #include "window/menus.h"
 #include "window/web_links.h"
 
@@ -66,6 +69,17 @@ void xirr_mw::create_panels() {
     status_display_->SetName("main status display");
     status_display_->Hide();
     create_automap();
+    status_bar_ = new xirr_status_bar(this);
+    status_bar_->set_pictures(xirr_images().scroll_lock, xirr_images().indicator);
+    status_bar_->set_main_display_hooks(
+        [](void* mw) { return static_cast<xirr_mw*>(mw)->main_display_is_live(); },
+        [](void* mw) { static_cast<xirr_mw*>(mw)->unlock_main_display(); }, this);
+    group_display_ = new xirr_group_display(this);
+    group_display_->set_focus_handler(
+        [](wxWindow* from, void* mw) {
+            return static_cast<xirr_mw*>(mw)->transfer_focus_main(from);
+        },
+        this);
 
     newbie_quit_dialog_ = std::make_unique<xirr_newbie_quit_dialog>(this, this);
     save_quit_dialog_ = std::make_unique<xirr_save_quit_dialog>(this, this);
@@ -88,6 +102,7 @@ void xirr_mw::delayed_initialization() {
     apply_text_font();
     apply_button_font();
     focus_input_window();
+    place_group_display();
     last_client_size_ = GetClientSize();
     apply_automap_settings();
     layout();
@@ -131,6 +146,7 @@ void xirr_mw::layout() {
     z.fkey_width = xirr_fkey_manager::preferred_width(46);
     z.automap_width = automap_panel_extent().width;
     z.automap_height = automap_panel_extent().height;
+    if (group_display_) z.group_height = group_display_->preferred_height();
     layout_result r = compute_layout(W, H, s, z);
 
     auto place_bar = [](xirr_transparent_window* bar, const layout_place& p) {
@@ -155,10 +171,49 @@ void xirr_mw::layout() {
                                                    r.status_display.width, r.status_display.height);
         status_display_->Refresh();
     }
+
+    if (status_bar_ && r.status_bar.placed) {
+        status_bar_->set_size_and_position(r.status_bar.x, r.status_bar.y, r.status_bar.width,
+                                           r.status_bar.height);
+        status_bar_->Refresh();
+    }
+    if (group_display_) {
+        if (s.current_layout == 0) {
+            // Over the top-right corner of the text, below where a docked map goes.
+            wxSize text = main_display()->text_control()->GetClientSize();
+            const int m = 10, ow = text.x / 5;
+            if (s.group_status_display == 0 || group_display_->members().empty()) {
+                group_display_->Hide();
+            } else {
+                group_display_->set_size_and_position(text.x - ow - m, m, ow,
+                                                      group_display_->preferred_height());
+                group_display_->Show();
+            }
+        } else if (r.group.placed) {
+            group_display_->set_size_and_position(r.group.x, r.group.y, r.group.width,
+                                                  r.group.height);
+        }
+        group_display_->Refresh();
+    }
+}
+
+void xirr_mw::place_group_display() {
+    if (!group_display_) return;
+    if (VxConfig::instance().get_current_layout() == 0) {
+        wxWindow* text = main_display()->text_control();
+        if (group_display_->GetParent() != text) group_display_->Reparent(text);
+        main_display()->set_overlays(nullptr, group_display_);
+        group_display_->set_row_mode(2);
+    } else {
+        if (group_display_->GetParent() != this) group_display_->Reparent(this);
+        main_display()->set_overlays(nullptr, nullptr);
+        group_display_->set_row_mode(1);
+    }
 }
 
 void xirr_mw::rebuild_layout() {
     place_automap();
+    place_group_display();
     update_background(false);
     layout();
     Refresh();
@@ -292,6 +347,8 @@ bool xirr_mw::transfer_focus_main(wxWindow* w) {
 
 void xirr_mw::tick_animations(int elapsed_ms) {
     animation_list_tick_all(elapsed_ms);
+    // Scrolling back or returning to live shows or hides the scroll-lock picture.
+    if (status_bar_ && status_bar_->IsShown()) status_bar_->main_live_changed();
 }
 
 void xirr_mw::save_state() {

@@ -8,9 +8,13 @@
 #include "input/button_bars_widgets.h"
 #include "link/tag_table.h"
 #include "panels/button.h"
+#include "panels/group_display.h"
+#include "panels/status_bar.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
 #include "window/config_commands.h"
+
+#include <cstring>
 
 void xirr_mw::login_show_panels() {
     const VxConfig& c = VxConfig::instance();
@@ -18,7 +22,32 @@ void xirr_mw::login_show_panels() {
         status_display_->show_for_settings(c.get_hpbar_enable(), c.get_exp_display(),
                                            c.get_enemy_hpbar_enable());
     apply_automap_settings();
+    if (status_bar_) {
+        status_bar_->show_sky_bar(c.get_sky_bar() != 0);
+        status_bar_->Show(c.get_status_bar() != 0);
+    }
     login_show_buttons();
+}
+
+void xirr_mw::sky_state(const char* data) {
+    if (status_bar_) status_bar_->update_sky_display(data);
+}
+
+void xirr_mw::status_icons(const char* data) {
+    if (status_bar_) status_bar_->set_icons(data);
+}
+
+void xirr_mw::group_update(const char* data, int length) {
+    if (!group_display_ || !data) return;
+    // The length never runs past the text's end.
+    const size_t n = length > 0 ? strnlen(data, size_t(length)) : 0;
+    group_display_->apply_group_tag(data, int(n));
+}
+
+void xirr_mw::status_bar_ping(long elapsed_ms) {
+    if (!status_bar_) return;
+    status_bar_->add_ping_time(elapsed_ms);
+    status_bar_->Refresh(false);
 }
 
 void xirr_mw::config_cmd_process(const char* text) {
@@ -86,6 +115,11 @@ void xirr_mw::connection_reset_panels() {
         status_display_->reset_values();
         status_display_->Refresh();
     }
+    if (status_bar_) {
+        status_bar_->reset_values();
+        status_bar_->Refresh();
+    }
+    if (group_display_) group_display_->reset();
 }
 
 void xirr_mw::connection_reset_buttons() {
@@ -105,6 +139,8 @@ void xirr_mw::hand_button_font(const wxFont& font, const wxFont& large) {
     std::swap(large_button_glyphs_, glyphs);
     restyle_panels();
     if (fkey_manager_) fkey_manager_->set_fonts(font, large);
+    if (status_bar_) status_bar_->set_large_button_font(large);
+    if (group_display_) group_display_->set_large_button_font(large);
 }
 
 void xirr_mw::restyle_panels() {
@@ -113,4 +149,5 @@ void xirr_mw::restyle_panels() {
     if (fkey_manager_) fkey_manager_->restyle();
     if (status_display_) status_display_->Refresh();
     if (automap_display_) automap_display_->Refresh();
+    if (group_display_) group_display_->Refresh();
 }

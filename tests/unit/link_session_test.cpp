@@ -3,6 +3,9 @@
 // whole and split at every offset); the client commands and the end of a
 // connection through the same recording view.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -76,6 +79,11 @@ struct recording_view : session_view {
     }
     void target_colorflash(const char* arguments) override { add("colorflash " + s(arguments)); }
     void play_sound(const char* data) override { add("sound " + s(data)); }
+    void sky_state(const char* data) override { add("sky " + s(data)); }
+    void status_icons(const char* data) override { add("icons " + s(data)); }
+    void group_update(const char* data, int length) override {
+        add("group " + std::string(data, size_t(length)));
+    }
     bool input_password_mode() override { return password; }
     void input_password(bool on) override { add(on ? "password on" : "password off"); }
     void input_history_set(int set) override { add("history " + std::to_string(set)); }
@@ -198,10 +206,11 @@ std::vector<dispatch_case> dispatch_cases() {
          {"fkey bf9 x"},
          state::not_logged_in},
         {"b0 has no handler", ";tb0;", {}, state::not_logged_in},
-        {"panels still to come stay quiet",
-         ";tskystate;;sgroup;x;egroup;;tchdiv;",
-         {},
+        {"sky, indicators and group reach their panels",
+         ";sskystate;110 3 720 12:00 pm;eskystate;;sicons;10;eicons;;sgroup;a\nb;egroup;",
+         {"sky 110 3 720 12:00 pm", "icons 10", "group a\nb"},
          state::not_logged_in},
+        {"panels still to come stay quiet", ";tchdiv;;tchudiv;", {}, state::not_logged_in},
         {"text around a tag",
          "a\n;tbclear;b",
          {"server a\n", "hint clear", "server b"},
@@ -298,7 +307,7 @@ TEST_F(session_test, CommandsReachTheirViewCalls) {
         {"//cl", false, {"clear", "refresh"}},
         {"//cc", false, {"channel clear", "refresh"}},
         {"//echo  hello there", false, {"text \nhello there", "refresh"}},
-        {"//icons 10101", false, {"refresh"}},
+        {"//icons 10101", false, {"icons 10101", "refresh"}},
         {"//hel", false, {"shortcuts"}},
         {"//ver", false, {"version"}},
         {"//his", false, {"show history"}},
@@ -386,26 +395,77 @@ struct debug_log_guard {
     }
 };
 
+// Points the log folder at a temporary folder for one test.
+struct state_home_guard {
+    std::string saved;
+    bool had;
+    explicit state_home_guard(const std::string& path) {
+        const char* v = std::getenv("XDG_STATE_HOME");
+        had = v != nullptr;
+        saved = v ? v : "";
+        setenv("XDG_STATE_HOME", path.c_str(), 1);
+    }
+    ~state_home_guard() {
+        if (had)
+            setenv("XDG_STATE_HOME", saved.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+};
+
 TEST_F(session_test, FailedDebugFileFallsBackToANameThatWasNotOpen) {
     debug_log_guard guard;
     if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
     temp_dir t;
-    const std::string old_name = t / "old.txt";
+    state_home_guard home(t.path());
+    const std::string folder = t / "Mirethorn/";
+    const std::string old_name = folder + "old.txt";
     xirr_client_set_debug_logfile_name(old_name.c_str());
     ASSERT_FALSE(xirr_client_debug_logfile_is_open());
+    // A folder where the new log would go: the open fails.
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "busy.txt").c_str(), 0700), 0);
 
     recording_view view;
     xirr_session session(view);
-    session.send_command(("//debugfilename " + t / "missing/new.txt").c_str(), 0);
+    session.send_command("//debugfilename busy.txt", 0);
     ASSERT_FALSE(view.calls.empty());
     EXPECT_EQ(view.calls.front(),
               "text \nUnable to open new logfile, old logfile not changed.\n\n");
     EXPECT_EQ(std::string(xirr_client_debug_logfile_name()), old_name);
 
     view.calls.clear();
-    session.send_command(("//debugfilename " + t / "new.txt").c_str(), 0);
+    session.send_command("//debugfilename new.txt", 0);
     EXPECT_EQ(view.calls.front(), "text \nDebug logfile changed.\n\n");
-    EXPECT_EQ(std::string(xirr_client_debug_logfile_name()), t / "new.txt");
+    EXPECT_EQ(std::string(xirr_client_debug_logfile_name()), folder + "new.txt");
+}
+
+TEST_F(session_test, DebugFileIsAPlainNameAndOnlyThePlayerMayChangeIt) {
+    debug_log_guard guard;
+    if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
+    temp_dir t;
+    state_home_guard home(t.path());
+    recording_view view;
+    xirr_session session(view);
+    for (const std::string& name : {t / "outside.txt", std::string("../up.txt"), std::string("..")}) {
+        view.calls.clear();
+        session.send_command(("//debugfilename " + name).c_str(), 0);
+        EXPECT_EQ(view.calls.front(),
+                  "text \nUnable to open logfile.  Please try again with a different name/path.\n\n")
+            << name;
+    }
+    EXPECT_FALSE(file_exists(t / "outside.txt"));
+    EXPECT_FALSE(file_exists(t / "up.txt"));
+
+    // A server's button cannot steer the log; the same commands typed can.
+    xirr_debug_level = 1;
+    view.calls.clear();
+    session.send_command("//debugfilename mine.txt", 1, xirr_session::command_origin::server);
+    session.send_command("//debug 3", 1, xirr_session::command_origin::server);
+    EXPECT_EQ(xirr_debug_level, 1);
+    EXPECT_FALSE(file_exists(t / "Mirethorn/mine.txt"));
+    session.send_command("//debug 3", 0);
+    EXPECT_EQ(xirr_debug_level, 3);
 }
 
 TEST_F(session_test, DebugLevelReportsTheChange) {

@@ -53,7 +53,7 @@ TEST(NetManifest, LineSyntax) {
         std::string text = without_open_line(log.take());
         if (c.problem)
             EXPECT_EQ(text, std::string("Syntax error in downloaded data - ") + c.problem + "\n" +
-                                c.line + "\n");
+                                xirr_escape_log_text(c.line) + "\n");
         else
             EXPECT_EQ(text, "");
     }

@@ -255,7 +255,7 @@ TEST_F(SoundOutput, StartOpensTheDefaultDeviceAsTheMixerNeedsIt) {
     EXPECT_EQ(fake().flags, paClipOff | paDitherOff);
     EXPECT_EQ(fake().callback, &xirr_audio_output_callback);
     EXPECT_EQ(without_open_line(log.take()),
-              "Requested output latency = 0.0116 seconds.\n1024 frames per buffer.\n.");
+              "Requested output latency = 0.0116 seconds.\n1024 frames per buffer.\\n.");
 
     fake().calls.clear();
     stop_audio();
@@ -316,7 +316,7 @@ TEST_F(SoundOutput, EachStartFailureIsReportedAndLeavesTheOutputOff) {
         EXPECT_FALSE(xirr_audio_starting());
         EXPECT_EQ(fake().calls, c.calls);
         std::string logged = without_open_line(log.take());
-        const std::string latency = "1024 frames per buffer.\n.";
+        const std::string latency = "1024 frames per buffer.\\n.";
         if (logged.find(latency) != std::string::npos)
             logged = logged.substr(logged.find(latency) + latency.size());
         EXPECT_EQ(logged, c.message);

@@ -1,6 +1,7 @@
 #include "tools/demo_server/session.h"
 
 #include "tools/demo_server/demo_map.h"
+#include "tools/demo_server/demo_panels.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -454,6 +455,8 @@ std::string demo_help_text() {
            "  score          your gauges: health, mana, movement and experience\n"
            "  kill rat       a fight: the enemy's health bar and a colour flash\n"
            "  flee           leave the fight\n"
+           "  group          a companion joins or leaves the group display\n"
+           "  sleep, wake    the sleeping picture on the status bar\n"
            "  flash          the status bar, command line and text area flash\n"
            "  quit           leave the game (File > Exit asks first)\n"
            "The buttons under the text were set by this server; F1 to F4 do the same.\n"
@@ -494,6 +497,7 @@ void run_demo(demo_connection& c) {
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
     int place = 0;
+    demo_panels panels;
     int enemy = 0; // the rat's health in percent, 0 when not fighting
     int xp_parts[2] = {420, 130};
     auto status = [&] {
@@ -509,10 +513,11 @@ void run_demo(demo_connection& c) {
     auto arrive = [&](int moved = -1) {
         c.send(as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) +
                tag("areaname", demo_area_name(place)) + tag("map", demo_map_payload(place, moved)) +
-               status() + prompt());
+               status() + panels.skystate(place) + prompt());
     };
     arrive();
     c.send(tag("config", "hint_buttons flash"));
+    c.send(panels.icons(false) + panels.group(name, hp, mana, moves));
 
     auto next_scene = demo_clock::now() + std::chrono::seconds(2);
     for (;;) {
@@ -549,6 +554,12 @@ void run_demo(demo_connection& c) {
                 }
             } else if (line == "help") {
                 c.send(as_text(demo_help_text()) + prompt());
+            } else if (line == "group") {
+                c.send("\n" + panels.toggle_companion() + panels.group(name, hp, mana, moves) +
+                       prompt());
+            } else if (line == "sleep" || line == "wake") {
+                c.send("\n" + panels.set_asleep(line == "sleep") + panels.icons(enemy > 0) +
+                       prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
@@ -557,11 +568,13 @@ void run_demo(demo_connection& c) {
             } else if (line == "kill rat") {
                 enemy = 100;
                 c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
-                       tag("enemyhp", "100 a cave rat") + tag("sound", "combat/hit") + tag("combat", "") +
-                       tag("event", "colorflash 000000 400000 5 000000 5") + prompt());
+                       tag("enemyhp", "100 a cave rat") + tag("sound", "combat/hit") +
+                       tag("combat", "") +
+                       tag("event", "colorflash 000000 400000 5 000000 5") + panels.icons(true) +
+                       prompt());
             } else if (line == "flee") {
                 enemy = 0;
-                c.send("\nYou flee from combat.\n;tncombat;" + prompt());
+                c.send("\nYou flee from combat.\n;tncombat;" + panels.icons(false) + prompt());
             } else if (line == "flash") {
                 c.send(tag("config", "status_bar flash") + tag("config", "input_window flash") +
                        tag("config", "main_window flash") + prompt());
@@ -581,7 +594,7 @@ void run_demo(demo_connection& c) {
                 xp_parts[1] += 50;
                 if (xp_parts[1] > 500) xp_parts[1] = 100;
                 c.send("\n\x1b[1m\x1b[33mThe cave rat dies.\x1b[0m\n;tncombat;" + status() +
-                       prompt());
+                       panels.icons(false) + prompt());
             } else {
                 c.send("\nYou hit the cave rat.\n" +
                        tag("enemyhp", std::to_string(enemy) + " a cave rat") + status() + prompt());
@@ -592,7 +605,7 @@ void run_demo(demo_connection& c) {
         c.send("\n" + as_text(scenery[random() % (sizeof scenery / sizeof scenery[0])]));
         hp = hp < 120 ? hp + 3 : 120;
         mana = 60 + (int)(random() % 21);
-        c.send(status() + prompt());
+        c.send(status() + panels.tick(place) + panels.group(name, hp, mana, moves) + prompt());
         next_scene = demo_clock::now() + std::chrono::seconds(3 + random() % 3);
     }
 }
