@@ -2,6 +2,7 @@
 // store with its one-time legacy import, the audio switch and the platform settings.
 #include "config/vx_config.h"
 
+#include "config/registry_store.h"
 #include "foundation/atomic_file.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
@@ -17,79 +18,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <wx/config.h>
-#include <wx/fileconf.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 namespace {
-
-const char* const registry_application = "Mirethorn";
 
 std::string key_of(const char* prefix, const char* name) {
     return prefix ? std::string(prefix) + "_" + name : std::string(name);
 }
 
-bool read_delete_text(wxConfigBase& store, const char* prefix, const char* name, std::string* out) {
-    wxString key = wxString::FromUTF8(key_of(prefix, name));
-    wxString value;
-    if (!store.Read(key, &value)) return false;
-    *out = std::string(value.utf8_str());
-    store.DeleteEntry(key, false);
+bool read_delete_text(xirr_key_store& store, const char* prefix, const char* name,
+                      std::string* out) {
+    std::string key = key_of(prefix, name);
+    if (!store.read(key, out)) return false;
+    store.remove(key);
     return true;
 }
 
-bool read_delete_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
+bool read_delete_int(xirr_key_store& store, const char* prefix, const char* name, int* out) {
     if (!config_read_int(store, prefix, name, out)) return false;
-    store.DeleteEntry(wxString::FromUTF8(key_of(prefix, name)), false);
+    store.remove(key_of(prefix, name));
     return true;
-}
-
-// Every value and group of the store goes except the version mark, in memory only: the
-// store's own DeleteAll removes its file at once, and a crash before the next save would
-// lose the identifier.
-void clear_store_but_version(wxConfigBase& store) {
-    store.SetPath("/");
-    std::vector<wxString> entries;
-    std::vector<wxString> groups;
-    wxString name;
-    long cookie = 0;
-    for (bool more = store.GetFirstEntry(name, cookie); more;
-         more = store.GetNextEntry(name, cookie))
-        if (name != "registry_version") entries.push_back(name);
-    for (bool more = store.GetFirstGroup(name, cookie); more;
-         more = store.GetNextGroup(name, cookie))
-        groups.push_back(name);
-    for (const auto& entry : entries)
-        store.DeleteEntry(entry, false);
-    for (const auto& group : groups)
-        store.DeleteGroup(group);
-}
-
-// The store as the client opens it: per-user file, machine-wide file consulted.
-std::unique_ptr<wxConfig> open_store() {
-    auto store = std::make_unique<wxConfig>(registry_application, wxEmptyString, wxEmptyString,
-                                            wxEmptyString,
-                                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    // Values are names and identifiers: "$HOME" in one must stay literal.
-    store->SetExpandEnvVars(false);
-    return store;
-}
-
-// The store's own save deletes its file before renaming the new one into place, so a
-// crash between the two would lose the installation identifier: its text goes through
-// the atomic writer instead.
-bool save_store(wxConfigBase& store) {
-    auto* file_store = dynamic_cast<wxFileConfig*>(&store);
-    if (!file_store) return store.Flush();
-    file_store->DisableAutoSave();
-    wxMemoryOutputStream text;
-    if (!file_store->Save(text)) return false;
-    const std::string path(
-        wxFileConfig::GetLocalFileName(store.GetAppName(), store.GetStyle()).utf8_str());
-    std::string bytes(text.GetLength(), '\0');
-    text.CopyTo(&bytes[0], bytes.size());
-    return xirr_atomic_update_file(path, bytes) == atomic_write_result::done;
 }
 
 std::string config_file_path(const char* file_name) {
@@ -111,36 +58,10 @@ long long steady_clock_ms(void*) {
 
 // ---------------------------------------------------------------- registry store
 
-bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, int* out) {
-    if (!name) {
-        XIRR_LOG(1, "Error in config_read_int(), NULL name?");
-        return false;
-    }
-    wxString text;
-    if (!store.Read(wxString::FromUTF8(key_of(prefix, name)), &text)) return false;
-    long value = 0;
-    if (!text.ToLong(&value, 10) || value < INT_MIN || value > INT_MAX) return false;
-    if (out) *out = static_cast<int>(value);
-    return true;
-}
-
-void config_write_int(wxConfigBase& store, const char* prefix, const char* name, int value) {
-    if (!prefix) {
-        XIRR_LOG(1, "Error in config_write_int(), NULL prefix?");
-        return;
-    }
-    if (!name) {
-        XIRR_LOG(1, "Error in config_write_int(), NULL name?");
-        return;
-    }
-    store.Write(wxString::FromUTF8(key_of(prefix, name)), wxString::Format("%d", value));
-}
-
-void VxConfig::load_system_registry_config(wxConfigBase& store) {
-    XIRR_LOG(3, "load_system_registry_config()\n");
-    wxString stored_uuid;
-    if (store.Read("uuid", &stored_uuid) && !stored_uuid.empty()) {
-        std::string text(stored_uuid.utf8_str());
+void VxConfig::load_system_registry_config(xirr_key_store& store) {
+    if (xirr_debug_level >= 3) xirr_client_log("load_system_registry_config()\n");
+    std::string text;
+    if (store.read("uuid", &text) && !text.empty()) {
         if (text.size() > 32) text.resize(32);
         safe_strcpy(uuid_, text.c_str(), sizeof uuid_);
         XIRR_LOG(3, "load_system_registry_config() - loaded uuid '%s'.\n", uuid_);
@@ -148,15 +69,15 @@ void VxConfig::load_system_registry_config(wxConfigBase& store) {
     } else {
         create_default_uuid();
     }
-    long version = 0;
-    store.Read("registry_version", &version, 0L);
+    int version = 0;
+    config_read_int(store, nullptr, "registry_version", &version);
     if (version == 1) return;
 
     XIRR_LOG(3, "load_system_registry_config() - deleting and rewriting config with old "
                 "version.\n");
     // Written before anything is deleted: the toolkit's store crashes when a value is
     // added after its last line was deleted, and this line is never deleted.
-    store.Write("registry_version", 1L);
+    store.write("registry_version", "1");
     std::string current_profile;
     bool found = read_delete_text(store, "main", "curr_config", &current_profile);
     if (!found) found = read_delete_text(store, nullptr, "curr_config", &current_profile);
@@ -165,20 +86,20 @@ void VxConfig::load_system_registry_config(wxConfigBase& store) {
     read_delete_int(store, "main", "voting_reminders", &voting_reminders_);
     if (found) import_legacy_profile(store, 1);
 
-    clear_store_but_version(store);
+    store.remove_all();
     write_system_registry_config(store);
 }
 
-void VxConfig::write_system_registry_config(wxConfigBase& store) {
-    store.Write("uuid", wxString::FromUTF8(uuid_));
+void VxConfig::write_system_registry_config(xirr_key_store& store) {
+    store.write("uuid", uuid_);
     config_write_int(store, "main", "uuid_create_time", uuid_create_time_);
-    store.Write("registry_version", 1L);
-    if (!save_store(store))
+    store.write("registry_version", "1");
+    if (!store.flush())
         XIRR_LOG(1, "Error in VxConfig::write_system_registry_config(), unable to save the "
                     "store.\n");
 }
 
-void VxConfig::import_legacy_profile(wxConfigBase& store, int number) {
+void VxConfig::import_legacy_profile(xirr_key_store& store, int number) {
     char prefix[16];
     snprintf(prefix, sizeof prefix, "pf%03d", number);
     std::string name;
@@ -255,8 +176,7 @@ void VxConfig::set_uuid(const char* text) {
 void VxConfig::load_system_config() {
     XIRR_LOG(3, "load_system_config() - using registry config 'Mirethorn'\n");
     {
-        wxLogNull quiet; // a damaged store must not raise a dialog
-        auto store = open_store();
+        auto store = open_registry_store();
         if (!store) {
             XIRR_LOG(1, "load_system_config() - abject failure, unable to open wxConfig "
                         "for 'Mirethorn'\n");
@@ -290,8 +210,7 @@ void VxConfig::save_system_config() {
     saved_once_ = true;
     last_save_ms_ = clock_(clock_data_);
     {
-        wxLogNull quiet;
-        auto store = open_store();
+        auto store = open_registry_store();
         if (!store) {
             XIRR_LOG(1, "save_system_config() - abject failure, unable to open wxConfig "
                         "for 'Mirethorn'\n");
@@ -653,47 +572,6 @@ bool VxConfig::override_game_host(const char* host) {
 
 void VxConfig::override_tls_ca_file(const char* path) {
     tls_ca_file_override_ = std::make_unique<std::string>(path ? path : "");
-}
-
-int VxConfig::take_command_line_option(int argc, const char* const* argv, int index) {
-    if (!argv || index < 0 || index >= argc || !argv[index]) return 0;
-    std::string option = argv[index];
-    size_t first = option.find_first_not_of(" \t");
-    size_t last = option.find_last_not_of(" \t");
-    option = first == std::string::npos ? std::string() : option.substr(first, last - first + 1);
-    static const char* const ours[] = {"--server", "--web-host", "--game-host", "--ca-file"};
-    int which = -1;
-    for (int i = 0; i < 4; i++)
-        if (option == ours[i]) which = i;
-    if (which < 0) return 0;
-    if (index + 1 >= argc || !argv[index + 1]) {
-        XIRR_LOG(1, "Warning - command line option %s needs a value.\n", option.c_str());
-        return 1;
-    }
-    std::string value = argv[index + 1];
-    first = value.find_first_not_of(" \t");
-    last = value.find_last_not_of(" \t");
-    value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-    bool ok = true;
-    switch (which) {
-    case 0:
-        ok = override_server(value.c_str());
-        break;
-    case 1:
-        ok = override_web_host(value.c_str());
-        break;
-    case 2:
-        ok = override_game_host(value.c_str());
-        break;
-    case 3:
-        override_tls_ca_file(value.c_str());
-        break;
-    }
-    XIRR_LOG(ok ? 2 : 1,
-             ok ? "DEBUG - Command line %s %s\n"
-                : "Warning - command line %s '%s' is not a valid value, ignored.\n",
-             option.c_str(), value.c_str());
-    return 2;
 }
 
 void VxConfig::reset_for_tests() {

@@ -12,7 +12,7 @@
 
 class xirr_xml_reader;
 class xirr_xml_writer;
-class wxConfigBase;
+class xirr_key_store;
 
 // Where a popup window was last placed. Character sizes live in memory only.
 struct xirr_popup_placement {
@@ -132,10 +132,10 @@ class VxConfig {
     void setup_default_config(const char* name);
     void create_default_uuid();
     void set_uuid(const char* text);
-    // The registry store (wxConfig): the import on start and the three values on save.
-    void load_system_registry_config(wxConfigBase& store);
-    void write_system_registry_config(wxConfigBase& store);
-    void import_legacy_profile(wxConfigBase& store, int number);
+    // The registry store: the import on start and the three values on save.
+    void load_system_registry_config(xirr_key_store& store);
+    void write_system_registry_config(xirr_key_store& store);
+    void import_legacy_profile(xirr_key_store& store, int number);
 
     const char* get_uuid() const {
         return uuid_;
@@ -188,9 +188,6 @@ class VxConfig {
     bool override_web_host(const char* host_port);
     bool override_game_host(const char* host);
     void override_tls_ca_file(const char* path);
-    // Takes one of --server, --web-host, --game-host, --ca-file with its value from
-    // argv[index]; returns how many arguments it used (0 when the option is not ours).
-    int take_command_line_option(int argc, const char* const* argv, int index);
 
     // Splits "HOST[:PORT]" (an IPv6 address in brackets); the host must be a plain
     // host name or address. port is left unchanged when the text names none.
@@ -252,7 +249,3 @@ void load_system_config();
 void save_system_config();
 void create_default_uuid();
 void set_uuid(const char* text);
-
-// Registry helpers: value prefix + "_" + name (just name when prefix is null).
-bool config_read_int(wxConfigBase& store, const char* prefix, const char* name, int* out);
-void config_write_int(wxConfigBase& store, const char* prefix, const char* name, int value);

@@ -8,10 +8,6 @@
 
 namespace {
 
-uint32_t pack(const xirr_color& c) {
-    return (uint32_t(c.r & 0xFF) << 16) | (uint32_t(c.g & 0xFF) << 8) | uint32_t(c.b & 0xFF);
-}
-
 const xirr_color black(0, 0, 0);
 const xirr_color reverse_grey(64, 64, 64);
 
@@ -187,7 +183,7 @@ void xirr_ansi_display_core::rerender_flush() {
     xirr_render_list node;
     node.length = int32_t(store_.open_length());
     node.text = store_.close_open();
-    node.color = pack(pending_rgb_);
+    node.color = pending_rgb_.packed();
     node.attribute = int16_t(pending_attribute_);
     node.color_code = int16_t(pending_code_);
     render_list_.push_back(node);

@@ -3,10 +3,9 @@
 // a run of text costs its bytes and nothing per run. Runs stay contiguous; the
 // open run (the one still growing) moves to a fresh block when it outgrows the
 // current one. Everything is freed at once by clear().
-#include <sys/mman.h>
+#include "foundation/platform_memory.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -58,20 +57,8 @@ class xirr_text_store {
     }
 
     // A block_size mapping aligned to block_size and backed by huge pages
-    // where the system allows; null when the mapping fails. Freed with munmap.
-    static char* huge_block() {
-        size_t span = 2 * block_size;
-        void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) return nullptr;
-        uintptr_t base = reinterpret_cast<uintptr_t>(m);
-        uintptr_t aligned = (base + block_size - 1) & ~uintptr_t(block_size - 1);
-        if (aligned > base) munmap(m, aligned - base);
-        if (aligned + block_size < base + span)
-            munmap(reinterpret_cast<void*>(aligned + block_size),
-                   base + span - aligned - block_size);
-        madvise(reinterpret_cast<void*>(aligned), block_size, MADV_HUGEPAGE);
-        return reinterpret_cast<char*>(aligned);
-    }
+    // where the system allows; null when the mapping fails.
+    static char* huge_block() { return xirr_map_aligned_block(block_size); }
 
     // Bytes of blocks held (for memory statistics).
     size_t bytes_held() const { return held_; }
@@ -105,7 +92,7 @@ class xirr_text_store {
         size_t mapped = 0;
         void operator()(char* p) const {
             if (mapped)
-                munmap(p, mapped);
+                xirr_unmap_block(p, mapped);
             else
                 std::free(p);
         }

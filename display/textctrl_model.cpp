@@ -69,9 +69,6 @@ void free_chain(xirr_textctrl_chunk* chunk) {
     }
 }
 
-uint32_t pack(const xirr_color& c) {
-    return (uint32_t(c.r & 0xFF) << 16) | (uint32_t(c.g & 0xFF) << 8) | uint32_t(c.b & 0xFF);
-}
 
 } // namespace
 
@@ -282,7 +279,7 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     master->text = out;
     master->length = int(n);
     master->width = text_width(out, int(n));
-    master->color = pack(foreground_);
+    master->color = foreground_.packed();
     if (master_tail_)
         master_tail_->next = master;
     else

@@ -37,7 +37,7 @@ void* xirr_bulk_allocate(int object_size, const char* type_name, int block_bytes
     std::snprintf(message, sizeof message,
                   "Allocating %6d objects of size %6d (%9d bytes), type '%s'", count, size, total,
                   type);
-    log_channel(message, 0x100);
+    log_channel(message, LOG_VERBOSE);
 
     char* block = static_cast<char*>(std::malloc(total));
     if (!block) {
@@ -45,14 +45,14 @@ void* xirr_bulk_allocate(int object_size, const char* type_name, int block_bytes
                       "Error in xirr_bulk_allocate(), malloc failed for %6d objects of size %6d "
                       "(%9d bytes), type '%s'.  Trying single object.",
                       count, size, total, type);
-        log_channel(message, 0x1);
+        log_channel(message, LOG_CONSTRUCTION);
         block = static_cast<char*>(std::malloc(size));
         if (!block) {
             std::snprintf(message, sizeof message,
                           "Error in xirr_bulk_allocate(), malloc failed for %6d objects of size "
                           "%6d (%9d bytes), type '%s'.  Failing and exiting.",
                           count, size, total, type);
-            log_channel(message, 0x1);
+            log_channel(message, LOG_CONSTRUCTION);
             std::exit(1);
         }
         count = 1;

@@ -27,7 +27,7 @@ bool make_one_directory(const std::string& path, int mode) {
 
 int xirr_recursive_mkdir(const char* path, int mode, std::string* error_text) {
     if (!path) {
-        log_channel("Error in xirr_recursive_mkdir(), NULL path.", LOG_CAT_1);
+        log_channel("Error in xirr_recursive_mkdir(), NULL path.", LOG_CONSTRUCTION);
         return 0;
     }
     std::string result;
@@ -81,7 +81,8 @@ int xirr_recursive_mkdir(const char* path, int mode, std::string* error_text) {
 
 int xirr_create_and_check_writeable_directory(const char* path, int mode, std::string* error_text) {
     if (!path) {
-        log_channel("Error in xirr_create_and_check_writeable_directory(), NULL path.", LOG_CAT_1);
+        log_channel("Error in xirr_create_and_check_writeable_directory(), NULL path.",
+                    LOG_CONSTRUCTION);
         return 0;
     }
     std::string dir = path;

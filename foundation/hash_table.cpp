@@ -49,7 +49,8 @@ VoidPointerHashTable::VoidPointerHashTable(item_hash_fn item_hash, key_hash_fn k
     : item_hash_(item_hash), key_hash_(key_hash), matches_(matches) {
     buckets_ = new (std::nothrow) node*[256]();
     if (!buckets_) {
-        log_channel("Error in VoidPointerHashTable(), initial table alloc failed.", 0x1);
+        log_channel("Error in VoidPointerHashTable(), initial table alloc failed.",
+                    LOG_CONSTRUCTION);
         return;
     }
     mask_ = 255;
@@ -69,7 +70,7 @@ void VoidPointerHashTable::expand_hash_table() {
                       "Error in VoidPointerHashTable::expand_hash_table(), unable to allocate "
                       "table of size %d.  Using old table.",
                       static_cast<int>(new_size));
-        log_channel(message, 0x2);
+        log_channel(message, LOG_FAILURE);
         return;
     }
     uint32_t new_mask = new_size - 1;
@@ -97,7 +98,7 @@ bool VoidPointerHashTable::add(void* item) {
     for (node* n = buckets_[bucket]; n; n = n->next, ++held) {
         if (n->item == item) {
             log_channel("Error in VoidPointerHashTable::add(), attempt to add duplicate thing.",
-                        0x4);
+                        LOG_CALLER);
             return false;
         }
     }
@@ -106,7 +107,7 @@ bool VoidPointerHashTable::add(void* item) {
         std::snprintf(message, sizeof message,
                       "Error in VoidPointerHashTable::add(), found %d things in bucket %d.", held,
                       static_cast<int>(bucket));
-        log_channel(message, 0x8);
+        log_channel(message, LOG_OVERLOAD);
     }
     node* fresh = new (std::nothrow) node{buckets_[bucket], hash, item};
     if (!fresh) return false;

@@ -158,9 +158,8 @@ std::string xirr_client_debug_logfile_path_for(const char* name) {
 void xirr_client_set_autoopen_debug_logfile_name(const char* name) {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log(
-                "Error in xirr_client_set_autoopen_debug_logfile_name(), logfile already open.\n");
+        XIRR_LOG(1,
+                 "Error in xirr_client_set_autoopen_debug_logfile_name(), logfile already open.\n");
         return;
     }
     forget_names(s);
@@ -173,9 +172,7 @@ void xirr_client_set_autoopen_debug_logfile_name(const char* name) {
 void xirr_client_set_debug_logfile_name(const char* name) {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log(
-                "Error in xirr_client_set_debug_logfile_name(), logfile already open.\n");
+        XIRR_LOG(1, "Error in xirr_client_set_debug_logfile_name(), logfile already open.\n");
         return;
     }
     forget_names(s);
@@ -188,9 +185,7 @@ void xirr_client_set_debug_logfile_name(const char* name) {
 void xirr_client_try_open_debug_logfile() {
     log_state& s = state();
     if (s.file) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log(
-                "Error in xirr_client_try_open_debug_logfile(), logfile already open.\n");
+        XIRR_LOG(1, "Error in xirr_client_try_open_debug_logfile(), logfile already open.\n");
         return;
     }
     // Never through a link and never someone else's file, whichever folder the name is in.
@@ -204,8 +199,7 @@ void xirr_client_try_open_debug_logfile() {
 void xirr_client_debug_logfile_close() {
     log_state& s = state();
     if (!s.file) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_client_debug_logfile_close(), no logfile open.\n");
+        XIRR_LOG(1, "Error in xirr_client_debug_logfile_close(), no logfile open.\n");
         return;
     }
     std::fclose(s.file);
@@ -231,5 +225,5 @@ void log_channel(const char* message, int category) {
     log_state& s = state();
     if (s.channel_switch != 1 || (category & ~s.channel_mask) == 0) return;
     int needed = (category & LOG_VERBOSE) ? 3 : 1;
-    if (xirr_debug_level >= needed) xirr_client_log("%s\n", message ? message : "(null)");
+    XIRR_LOG(needed, "%s\n", message ? message : "(null)");
 }

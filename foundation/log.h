@@ -39,17 +39,17 @@ int xirr_client_debug_logfile_failed();       // tries to open first
 const char* xirr_client_debug_logfile_name(); // tries to open first; "" when none
 int xirr_client_debug_logfile_is_open();      // no open attempt
 
-// Categories of the log channel; only verbose is treated specially.
+// Categories of the log channel, one bit each; only verbose is treated specially.
 enum log_category : int {
-    LOG_CAT_1 = 0x1,
-    LOG_CAT_2 = 0x2,
-    LOG_CAT_4 = 0x4,
-    LOG_CAT_8 = 0x8,
-    LOG_CAT_10 = 0x10,
-    LOG_CAT_20 = 0x20,
-    LOG_CAT_40 = 0x40,
-    LOG_CAT_80 = 0x80,
-    LOG_VERBOSE = 0x100,
+    LOG_CONSTRUCTION = 0x1,     // an object or resource could not be set up
+    LOG_FAILURE = 0x2,          // an operation failed (allocation, transfer, queue)
+    LOG_CALLER = 0x4,           // a caller passed something unusable
+    LOG_OVERLOAD = 0x8,         // a container grew past what it was sized for
+    LOG_MANIFEST_SYNTAX = 0x10, // a manifest line could not be read
+    LOG_MANIFEST_SAVE = 0x20,   // a manifest could not be written as it should
+    LOG_CONTENT = 0x40,         // stored or received content is damaged
+    LOG_DECLARATION = 0x80,     // a declaration or header is questionable
+    LOG_VERBOSE = 0x100,        // traces, written only at the highest level
 };
 
 // Writes message + "\n": verbose at level 3 and above, any other category at 1 and above.

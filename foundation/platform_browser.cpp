@@ -7,7 +7,6 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
-#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -51,19 +50,6 @@ class opener_process : public wxProcess {
 
 } // namespace
 
-std::string xirr_browser_address(const std::string& address) {
-    std::string url = address;
-    size_t marker = url.find("://");
-    if (marker == std::string::npos) {
-        url = "http://" + url;
-        marker = 4;
-    }
-    std::string scheme = url.substr(0, marker);
-    for (const char* allowed : {"http", "https", "ftp"})
-        if (strcasecmp(scheme.c_str(), allowed) == 0) return url;
-    return std::string();
-}
-
 bool xirr_open_browser(const std::string& url, browser_failure_callback on_failure,
                        browser_success_callback on_success) {
     // The opener's end is seen through the application's event loop.
@@ -81,7 +67,7 @@ bool xirr_open_browser(const std::string& url, browser_failure_callback on_failu
 
 bool xirr_http_fork(const char* address, browser_failure_callback on_failure) {
     std::string given = address ? address : "";
-    log_channel(("xirr_http_fork() - '" + given + "'.").c_str(), 0x100);
+    log_channel(("xirr_http_fork() - '" + given + "'.").c_str(), LOG_VERBOSE);
     std::string url = xirr_browser_address(given);
     if (url.empty()) return true;
     if (!xirr_open_browser(url, on_failure) && on_failure) on_failure(url);

@@ -38,8 +38,7 @@ bool set_clipboard_data(const char* text) {
             if (wxTheClipboard->IsOpened()) wxTheClipboard->Close();
         }
     }
-    if (xirr_debug_level >= 2)
-        xirr_client_log("Error in set_clipboard_data(), unable to open clipboard.\n");
+    XIRR_LOG(2, "Error in set_clipboard_data(), unable to open clipboard.\n");
     return false;
 }
 
@@ -68,7 +67,6 @@ bool get_clipboard_data(std::string* out) {
             if (wxTheClipboard->IsOpened()) wxTheClipboard->Close();
         }
     }
-    if (xirr_debug_level >= 2)
-        xirr_client_log("Error in get_clipboard_data(), unable to open clipboard.\n");
+    XIRR_LOG(2, "Error in get_clipboard_data(), unable to open clipboard.\n");
     return false;
 }

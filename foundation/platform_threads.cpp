@@ -8,13 +8,13 @@
 
 bool xirr_thread_create(const char* name, void (*function)(void*), void* argument) {
     if (!function) {
-        log_channel("Error in xirr_thread_create(), thread create failed?", 0x1);
+        log_channel("Error in xirr_thread_create(), thread create failed?", LOG_CONSTRUCTION);
         return false;
     }
     try {
         std::thread(function, argument).detach();
     } catch (const std::system_error&) {
-        log_channel("Error in xirr_thread_create(), thread create failed?", 0x1);
+        log_channel("Error in xirr_thread_create(), thread create failed?", LOG_CONSTRUCTION);
         return false;
     }
     return true;

@@ -147,16 +147,16 @@ int parse_int(const char* text, int* value) {
 
 int safe_strcpy(char* dest, const char* src, int size) {
     if (!dest) {
-        log_channel("Error in safe_strcpy(), NULL dest.", LOG_CAT_4);
+        log_channel("Error in safe_strcpy(), NULL dest.", LOG_CALLER);
         return 0;
     }
     if (size <= 0) {
-        log_channel("Error in safe_strcpy(), dest too short.", LOG_CAT_4);
+        log_channel("Error in safe_strcpy(), dest too short.", LOG_CALLER);
         return 0;
     }
     if (!src) {
         dest[0] = 0;
-        log_channel("Error in safe_strcpy(), NULL src.", LOG_CAT_4);
+        log_channel("Error in safe_strcpy(), NULL src.", LOG_CALLER);
         return 0;
     }
     size_t length = std::strlen(src);
@@ -169,7 +169,7 @@ int safe_strcpy(char* dest, const char* src, int size) {
     std::string message = "Error in safe_strcpy(), src overflow. String was: ->";
     message += src;
     message += "<-";
-    log_channel(message.c_str(), LOG_CAT_4);
+    log_channel(message.c_str(), LOG_CALLER);
     return 0;
 }
 
@@ -196,7 +196,7 @@ int fget_line(FILE* file, char* buffer, int size) {
             buffer[stored] = 0;
             std::string message = "Warning in fget_line(), string overflow.  String was:";
             message += buffer;
-            log_channel(message.c_str(), LOG_CAT_1);
+            log_channel(message.c_str(), LOG_CONSTRUCTION);
             return size;
         }
         int c = std::fgetc(file);

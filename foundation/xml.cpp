@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr int LOG_CONSTRUCTION = LOG_CAT_1;
-constexpr int LOG_CALLER = LOG_CAT_4;
-constexpr int LOG_CONTENT = LOG_CAT_40;
-constexpr int LOG_DECLARATION = LOG_CAT_80;
-
 std::string cut_tag_name(const char* text) {
     std::string name(text);
     if (name.size() > static_cast<size_t>(xirr_xml_tag_name_max))

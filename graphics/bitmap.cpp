@@ -28,13 +28,11 @@ xirr_pixel_lock::xirr_pixel_lock(const wxBitmap& bitmap) {
 namespace {
 
 void log_failed(const char* operation) {
-    if (xirr_debug_level >= 2)
-        xirr_client_log("Error in xirr_bitmap::%s(), pixel data failed?\n", operation);
+    XIRR_LOG(2, "Error in xirr_bitmap::%s(), pixel data failed?\n", operation);
 }
 
 void log_blit_failed(const char* operation, const char* which) {
-    if (xirr_debug_level >= 2)
-        xirr_client_log("Error in xirr_bitmap::%s(), pixel data %s failed?\n", operation, which);
+    XIRR_LOG(2, "Error in xirr_bitmap::%s(), pixel data %s failed?\n", operation, which);
 }
 
 } // namespace

@@ -17,6 +17,11 @@ struct xirr_color {
                           int32_t(value & 0xFF));
     }
 
+    // 0xRRGGBB from the low byte of each channel, as a raster stores it.
+    constexpr uint32_t packed() const {
+        return (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) | uint32_t(b & 0xFF);
+    }
+
     constexpr bool operator==(const xirr_color& o) const {
         return r == o.r && g == o.g && b == o.b;
     }

@@ -255,16 +255,14 @@ void raster_fill_circle(const pixel_view& v, int cx, int cy, int radius, const x
 void raster_draw_polygon(const pixel_view& v, int count, const xirr_point* points, int offset_x,
                          int offset_y, const xirr_color& outline, const xirr_color& fill) {
     if (count < 3) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log(
-                "Error in xirr_bitmap::DrawPolygon(), only got %d points, need a minimum of 3.\n",
-                count);
+        XIRR_LOG(1,
+                 "Error in xirr_bitmap::DrawPolygon(), only got %d points, need a minimum of 3.\n",
+                 count);
         return;
     }
     if (count >= polygon_max_points) {
-        if (xirr_debug_level >= 1)
-            xirr_client_log("Error in xirr_bitmap::DrawPolygon(), got %d points, max is %d.\n",
-                            count, polygon_max_points);
+        XIRR_LOG(1, "Error in xirr_bitmap::DrawPolygon(), got %d points, max is %d.\n", count,
+                 polygon_max_points);
         return;
     }
     edge edges[polygon_max_points - 1];
@@ -295,8 +293,7 @@ void raster_draw_polygon(const pixel_view& v, int count, const xirr_point* point
             int left, right;
             if (!next_span_end(edges, n, index, y, left)) break;
             if (!next_span_end(edges, n, index, y, right)) {
-                if (xirr_debug_level >= 2)
-                    xirr_client_log("Error in DrawPolygon(), unclosed poly for draw line?\n");
+                XIRR_LOG(2, "Error in DrawPolygon(), unclosed poly for draw line?\n");
                 break;
             }
             raster_draw_line(v, left, y, right, y, fill);

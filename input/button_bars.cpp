@@ -21,10 +21,10 @@ bool xirr_hint_bar_model::setup_button(const char* tag, const char* data) {
     hint_button_definition def = parse_hint_button(tag, data);
     switch (def.result) {
     case hint_button_definition::bogus_number:
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_hint_buttons::setup_button(), requested button "
-                            "number %d is bogus.  Ignoring.\n",
-                            def.number);
+        XIRR_LOG(2,
+                 "Warning in xirr_hint_buttons::setup_button(), requested button "
+                 "number %d is bogus.  Ignoring.\n",
+                 def.number);
         return false;
     case hint_button_definition::ignored:
         return false;
@@ -67,10 +67,10 @@ int xirr_fkey_bar_model::setup_button(const char* tag, const char* data) {
     fkey_button_definition def = parse_fkey_button(tag, data);
     switch (def.result) {
     case fkey_button_definition::bogus_number:
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Warning in xirr_fkey_manager::setup_button(), requested button "
-                            "number %d is bogus.  Ignoring.\n",
-                            def.number);
+        XIRR_LOG(2,
+                 "Warning in xirr_fkey_manager::setup_button(), requested button "
+                 "number %d is bogus.  Ignoring.\n",
+                 def.number);
         return 0;
     case fkey_button_definition::ignored:
         return 0;

@@ -4,37 +4,37 @@
 
 const char* keypad_walk_command(int code) {
     switch (code) {
-    case WXK_NUMPAD7:
-    case WXK_NUMPAD_HOME:
+    case VXK_NUMPAD7:
+    case VXK_NUMPAD_HOME:
         return "northwest";
-    case WXK_NUMPAD8:
-    case WXK_NUMPAD_UP:
+    case VXK_NUMPAD8:
+    case VXK_NUMPAD_UP:
         return "north";
-    case WXK_NUMPAD9:
-    case WXK_NUMPAD_PAGEUP:
+    case VXK_NUMPAD9:
+    case VXK_NUMPAD_PAGEUP:
         return "northeast";
-    case WXK_NUMPAD4:
-    case WXK_NUMPAD_LEFT:
+    case VXK_NUMPAD4:
+    case VXK_NUMPAD_LEFT:
         return "west";
-    case WXK_NUMPAD5:
-    case WXK_NUMPAD_BEGIN:
-    case WXK_CLEAR:
+    case VXK_NUMPAD5:
+    case VXK_NUMPAD_BEGIN:
+    case VXK_CLEAR:
         return "scan -vx";
-    case WXK_NUMPAD6:
-    case WXK_NUMPAD_RIGHT:
+    case VXK_NUMPAD6:
+    case VXK_NUMPAD_RIGHT:
         return "east";
-    case WXK_NUMPAD1:
-    case WXK_NUMPAD_END:
+    case VXK_NUMPAD1:
+    case VXK_NUMPAD_END:
         return "southwest";
-    case WXK_NUMPAD2:
-    case WXK_NUMPAD_DOWN:
+    case VXK_NUMPAD2:
+    case VXK_NUMPAD_DOWN:
         return "south";
-    case WXK_NUMPAD3:
-    case WXK_NUMPAD_PAGEDOWN:
+    case VXK_NUMPAD3:
+    case VXK_NUMPAD_PAGEDOWN:
         return "southeast";
-    case WXK_NUMPAD_ADD:
+    case VXK_NUMPAD_ADD:
         return "up";
-    case WXK_NUMPAD_SUBTRACT:
+    case VXK_NUMPAD_SUBTRACT:
         return "down";
     default:
         return nullptr;
@@ -42,7 +42,7 @@ const char* keypad_walk_command(int code) {
 }
 
 int function_key_number(int code) {
-    if (code >= WXK_F1 && code <= WXK_F12) return code - WXK_F1 + 1;
+    if (code >= VXK_F1 && code <= VXK_F12) return code - VXK_F1 + 1;
     return 0;
 }
 
@@ -105,10 +105,10 @@ key_action make_toggle(toggled_setting setting) {
 }
 
 bool is_home(int k) {
-    return k == WXK_LEFT || k == WXK_HOME || k == WXK_NUMPAD_HOME;
+    return k == VXK_LEFT || k == VXK_HOME || k == VXK_NUMPAD_HOME;
 }
 bool is_end(int k) {
-    return k == WXK_RIGHT || k == WXK_END || k == WXK_NUMPAD_END;
+    return k == VXK_RIGHT || k == VXK_END || k == VXK_NUMPAD_END;
 }
 
 // The Control and Control+Shift table; pass means "not in the table".
@@ -117,11 +117,11 @@ key_action control_row(int k, bool shift, bool logged_in) {
     switch (k) {
     case '+':
     case '=':
-    case WXK_NUMPAD_ADD:
+    case VXK_NUMPAD_ADD:
         return make(shift ? kind::channel_taller : kind::font_bigger);
     case '-':
     case '_':
-    case WXK_NUMPAD_SUBTRACT:
+    case VXK_NUMPAD_SUBTRACT:
         return make(shift ? kind::channel_shorter : kind::font_smaller);
     case 'M':
         return make(kind::toggle_automap);
@@ -212,12 +212,12 @@ key_action xirr_key_processor::key_down(const key_input& key, const key_context&
                  context.selection_end > context.selection_start;
     if (whole) {
         if (is_home(k) && context.cmd_pushthrough) return make(kind::deselect_to_start);
-        if (k == WXK_UP && !control && !shift) return make(kind::deselect_recall);
+        if (k == VXK_UP && !control && !shift) return make(kind::deselect_recall);
     }
 
     // 3. Control shortcuts, without auto-repeat (Backspace may repeat).
     if (control) {
-        if (was_held && previous_control && previous_key == k && k != WXK_BACK)
+        if (was_held && previous_control && previous_key == k && k != VXK_BACK)
             return make(kind::swallow);
         int base = unshifted_key(k);
         key_action a = control_row(base, shift || base != k, context.logged_in);
@@ -226,24 +226,24 @@ key_action xirr_key_processor::key_down(const key_input& key, const key_context&
 
     // 4. Keys at the edges of the text would only beep.
     bool has_selection = context.selection_end != context.selection_start;
-    if (k == WXK_BACK && context.cursor == 0 && !has_selection) return make(kind::swallow);
+    if (k == VXK_BACK && context.cursor == 0 && !has_selection) return make(kind::swallow);
     if (is_home(k) && context.cursor == 0) return make(kind::swallow);
     if (is_end(k) && context.cursor >= context.length) return make(kind::swallow);
 
     // 5. Other keys.
     switch (k) {
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
+    case VXK_RETURN:
+    case VXK_NUMPAD_ENTER:
         return make(control ? kind::pass : kind::submit);
-    case WXK_ESCAPE:
+    case VXK_ESCAPE:
         return make(kind::escape);
-    case WXK_UP:
+    case VXK_UP:
         return make(control ? kind::page_up : kind::history_up);
-    case WXK_PAGEUP:
+    case VXK_PAGEUP:
         return make(kind::page_up);
-    case WXK_DOWN:
+    case VXK_DOWN:
         return make(control ? kind::page_down_lock : kind::history_down);
-    case WXK_PAGEDOWN:
+    case VXK_PAGEDOWN:
         return make(kind::page_down);
     default:
         break;

@@ -2,8 +2,8 @@
 // The command line's keyboard rules as a pure mapping from a key-down (code,
 // modifiers, a little line state) to one action, plus the auto-repeat memory,
 // the number-pad walk table, the function-key command text and the wheel sum.
-// Key codes are the toolkit's (wx/defs.h is the toolkit's base, not its GUI).
-#include <wx/defs.h>
+// Key codes are the toolkit's values under our own names (input/key_codes.h).
+#include "input/key_codes.h"
 
 #include <string>
 

@@ -18,8 +18,7 @@ void xirr_input_window::render(xirr_bitmap& bitmap) {
     xirr_pixel_lock lock(bitmap);
     if (!lock.ok()) return;
     raster_clear(lock.view(), xirr_color(0, 0, 0));
-    draw_panel_edges(lock.view(), edge_top | edge_right | edge_bottom | edge_left,
-                     flash().running(), flash().remaining);
+    draw_panel_edges(lock.view(), edge_all, flash().running(), flash().remaining);
 }
 
 void xirr_input_window::flash_border() {

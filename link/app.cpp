@@ -1,9 +1,11 @@
 #include "link/app.h"
 
+#include "config/registry_store.h"
 #include "config/shared_fonts.h"
 #include "config/vx_config.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
+#include "foundation/platform_registry.h"
 #include "foundation/platform_signals.h"
 #include "foundation/random.h"
 #include "link/command_line.h"
@@ -98,6 +100,7 @@ bool xirr_app::OnInit() {
 
     VxConfig& config = VxConfig::instance();
     config.set_font_host(&xirr_shared_fonts::instance());
+    set_registry_store_opener([] { return xirr_open_registry_store(config_registry_application); });
     config.load_system_config();
 
     std::vector<std::string> args;

@@ -55,7 +55,8 @@ const char* xirr_game_link::connect(const xirr_link_settings& settings) {
                         settings.host.c_str(), settings.port);
     xirr_ssl_trust_ca_file(settings.tls_ca_file.c_str());
     connection_.set_tls_host(settings.host.c_str());
-    if (connection_.connect(address, settings.port, connect_limit_ms) < 0) {
+    connection_.set_handshake_limit_ms(settings.connect_limit_ms);
+    if (connection_.connect(address, settings.port, settings.connect_limit_ms) < 0) {
         connection_.close();
         return connect_failed_message;
     }

@@ -6,15 +6,20 @@
 #include <chrono>
 #include <string>
 
+#include "foundation/version.h"
 #include "link/socket.h"
 #include "link/stream_decoder.h"
+
+constexpr int xirr_game_link_connect_limit_ms = 5000;
 
 // Where and as whom to connect.
 struct xirr_link_settings {
     std::string host;
     int port = 3102;
-    std::string tls_ca_file; // empty: system roots only
-    std::string identifier;  // at most 33 characters are sent
+    std::string tls_ca_file;  // empty: system roots only
+    // Bound of the TCP connect and, again, of the TLS handshake.
+    int connect_limit_ms = xirr_game_link_connect_limit_ms;
+    std::string identifier;   // at most 33 characters are sent
 };
 
 // How much one tick may read and decode. What is left waits in the kernel,
@@ -30,8 +35,8 @@ class xirr_game_link {
   public:
     static constexpr int outgoing_size = 10000;
     static constexpr int read_size = 10000;
-    static constexpr int connect_limit_ms = 5000;
-    static constexpr const char* client_version = "1.095-w32-rc4";
+    static constexpr int connect_limit_ms = xirr_game_link_connect_limit_ms;
+    static constexpr const char* client_version = ::client_version;
 
     static constexpr const char* lookup_failed_message =
         "Unable to look up address for game server.";

@@ -26,7 +26,7 @@
 namespace {
 
 void log_error(const char* message) {
-    log_channel(message, LOG_CAT_1);
+    log_channel(message, LOG_CONSTRUCTION);
 }
 void log_verbose(const char* message) {
     log_channel(message, LOG_VERBOSE);
@@ -435,8 +435,7 @@ int xirr_tcp_socket::ssl_try_connect(bool blocking) {
 int xirr_tcp_socket::finish_handshake() {
     // Waiting for the handshake in steps keeps a silent peer from holding the
     // caller longer than the limit.
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(handshake_limit_ms);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(handshake_ms_);
     for (;;) {
         int r = ssl_retry_connect();
         if (r != 0) return r;

@@ -117,11 +117,12 @@ class xirr_tcp_socket {
 
     // The TLS handshake of a blocking connect is bounded by this many milliseconds.
     static constexpr int handshake_limit_ms = 5000;
+    void set_handshake_limit_ms(int ms) { handshake_ms_ = ms > 0 ? ms : handshake_limit_ms; }
 
   private:
     int ssl_try_connect(bool blocking);
     int ssl_retry_connect();
-    int finish_handshake(); // bounded by handshake_limit_ms
+    int finish_handshake(); // bounded by handshake_ms_
     int fail(int code, int* field);
 
     SSL* ssl_ = nullptr;
@@ -130,6 +131,7 @@ class xirr_tcp_socket {
     sockaddr_in address_{};
     int state_ = STATE_CLOSED;
     int read_error_ = 0;
+    int handshake_ms_ = handshake_limit_ms;
     int error_ = 0;
     std::string tls_host_;
 };

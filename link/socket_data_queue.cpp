@@ -56,7 +56,7 @@ void release_buffer(xirr_queue_buffer* b) {
 }
 
 void warn(const char* message) {
-    log_channel(message, LOG_CAT_2);
+    log_channel(message, LOG_FAILURE);
 }
 
 } // namespace

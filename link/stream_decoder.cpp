@@ -88,6 +88,14 @@ int xirr_stream_decoder::take_name(const unsigned char* in, int i, int length, c
     return end - 1;
 }
 
+void xirr_stream_decoder::drop_long_name(xirr_stream_sink& sink, char* name, const char* kind) {
+    name[tag_counter_] = 0;
+    warn(sink, "Warning in xirr_mw::process_socket_data(), %s tag '%s' too long?\n", kind, name);
+    tag_counter_ = 0;
+    name[0] = 0;
+    state_ = state::text;
+}
+
 void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sink& sink) {
     sink.begin_batch();
     text_run run;
@@ -188,15 +196,7 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 state_ = state::tag_data;
             } else {
                 i = take_name(in, i, length, start_name_);
-                if (tag_counter_ == name_limit) {
-                    start_name_[tag_counter_] = 0;
-                    warn(sink,
-                         "Warning in xirr_mw::process_socket_data(), vxs tag '%s' too long?\n",
-                         start_name_);
-                    tag_counter_ = 0;
-                    start_name_[0] = 0;
-                    state_ = state::text;
-                }
+                if (tag_counter_ == name_limit) drop_long_name(sink, start_name_, "vxs");
             }
             break;
         case state::end_name:
@@ -213,15 +213,7 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 state_ = state::text;
             } else {
                 i = take_name(in, i, length, end_name_);
-                if (tag_counter_ == name_limit) {
-                    end_name_[tag_counter_] = 0;
-                    warn(sink,
-                         "Warning in xirr_mw::process_socket_data(), vxe tag '%s' too long?\n",
-                         end_name_);
-                    tag_counter_ = 0;
-                    end_name_[0] = 0;
-                    state_ = state::text;
-                }
+                if (tag_counter_ == name_limit) drop_long_name(sink, end_name_, "vxe");
             }
             break;
         case state::tag_data:
@@ -267,15 +259,7 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 sink.tagged_data(name, "", 0);
             } else {
                 i = take_name(in, i, length, start_name_);
-                if (tag_counter_ == name_limit) {
-                    start_name_[tag_counter_] = 0;
-                    warn(sink,
-                         "Warning in xirr_mw::process_socket_data(), vxt tag '%s' too long?\n",
-                         start_name_);
-                    tag_counter_ = 0;
-                    start_name_[0] = 0;
-                    state_ = state::text;
-                }
+                if (tag_counter_ == name_limit) drop_long_name(sink, start_name_, "vxt");
             }
             break;
         }

@@ -54,6 +54,9 @@ class xirr_stream_decoder {
 
   private:
     int take_name(const unsigned char* in, int i, int length, char* name);
+    // A name that reached its limit: reported ("vxs", "vxe" or "vxt" tag), then
+    // dropped with its tag, back to text.
+    void drop_long_name(xirr_stream_sink& sink, char* name, const char* kind);
     void warn(xirr_stream_sink& sink, const char* format, const char* a = nullptr,
               const char* b = nullptr);
 

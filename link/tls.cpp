@@ -17,7 +17,7 @@ std::set<std::string>& trusted_files() {
 }
 
 int init_failure(const char* message) {
-    log_channel(message, LOG_CAT_1);
+    log_channel(message, LOG_CONSTRUCTION);
     xirr_ssl_log_errors(0);
     if (context) {
         SSL_CTX_free(context);

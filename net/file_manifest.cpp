@@ -20,8 +20,8 @@ bool is_digit(char c) {
 }
 
 int syntax_error(const char* source, const char* problem, const std::string& line) {
-    log_channel((std::string("Syntax error in ") + source + " - " + problem).c_str(), LOG_CAT_10);
-    log_channel(line.c_str(), LOG_CAT_10);
+    log_channel((std::string("Syntax error in ") + source + " - " + problem).c_str(), LOG_MANIFEST_SYNTAX);
+    log_channel(line.c_str(), LOG_MANIFEST_SYNTAX);
     return -1;
 }
 
@@ -170,7 +170,7 @@ bool mzu_file_manifest::save_file(const char* path) const {
             (std::string("Error in mzu_file_manifest::save_file() - unable to save file '") +
              (path ? path : "") + "'.")
                 .c_str(),
-            LOG_CAT_10);
+            LOG_MANIFEST_SYNTAX);
         return false;
     }
     fputs("# This is an automatically generated file - do not modify\n"
@@ -184,7 +184,7 @@ bool mzu_file_manifest::save_file(const char* path) const {
             log_channel(("Error in mzu_file_manifest::save_file(), file '" + e.name +
                          "' had short hash len of " + std::to_string(e.hash.size()) + ".\n")
                             .c_str(),
-                        LOG_CAT_20);
+                        LOG_MANIFEST_SAVE);
         fprintf(file, "%s %10d %s\n", e.hash.c_str(), e.size, e.name.c_str());
     }
     // A manifest that did not reach the disk whole is not saved.
@@ -195,7 +195,7 @@ bool mzu_file_manifest::save_file(const char* path) const {
             (std::string("Error in mzu_file_manifest::save_file() - unable to save file '") + path +
              "'.")
                 .c_str(),
-            LOG_CAT_10);
+            LOG_MANIFEST_SYNTAX);
     return ok;
 }
 

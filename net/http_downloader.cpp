@@ -37,7 +37,7 @@ void xirr_http_downloader::set_data_callback(xirr_download_data_fn fn, void* use
 
 bool xirr_http_downloader::set_connection(const char* host, int port, bool use_tls) {
     if (!host) {
-        log_channel("Error in xirr_http_downloader::set_connection(), NULL host name.", LOG_CAT_4);
+        log_channel("Error in xirr_http_downloader::set_connection(), NULL host name.", LOG_CALLER);
         return false;
     }
     port_ = port;
@@ -48,21 +48,21 @@ bool xirr_http_downloader::set_connection(const char* host, int port, bool use_t
 
 bool xirr_http_downloader::download(const char* host, const char* path, const char* file_name) {
     if (!host) {
-        report(std::string(download_error) + "NULL host.", LOG_CAT_4);
+        report(std::string(download_error) + "NULL host.", LOG_CALLER);
         return false;
     }
     if (!path) {
-        report(std::string(download_error) + "NULL path.", LOG_CAT_4);
+        report(std::string(download_error) + "NULL path.", LOG_CALLER);
         return false;
     }
     if (!file_name) {
-        report(std::string(download_error) + "NULL destination file name.", LOG_CAT_4);
+        report(std::string(download_error) + "NULL destination file name.", LOG_CALLER);
         return false;
     }
     if (data_fn_) {
         report(std::string(download_error) +
                    "attempt to do file based download after setting data callback.",
-               LOG_CAT_4);
+               LOG_CALLER);
         return false;
     }
     file_name_ = file_name;
@@ -73,7 +73,7 @@ bool xirr_http_downloader::download(const char* host, const char* path) {
     if (file_name_.empty() && !data_fn_) {
         report(std::string(download_error) +
                    "NULL destination file name and NULL download data callback.",
-               LOG_CAT_4);
+               LOG_CALLER);
         return false;
     }
     if (!host || !path) return false;
@@ -114,7 +114,7 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
         socket_.disable_ssl();
     }
     if (!address_ok_ || socket_.connect(address_, port_, socket_timeout_ms) != 1) {
-        report(std::string(download_error) + "connect failed.", LOG_CAT_80);
+        report(std::string(download_error) + "connect failed.", LOG_DECLARATION);
         return false;
     }
 
@@ -126,7 +126,7 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
     std::string host_line = host;
     if (port_ != (use_tls_ ? 443 : 80)) host_line += ":" + std::to_string(port_);
     if (!processor.start_http_GET(host_line.c_str(), path)) {
-        report(std::string(download_error) + "unable to start HTTP GET?", LOG_CAT_2);
+        report(std::string(download_error) + "unable to start HTTP GET?", LOG_FAILURE);
         return false;
     }
 
@@ -137,7 +137,7 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
         for (int at = 0; at < n;) {
             int written = socket_.timed_write(buffer + at, n - at, socket_timeout_ms);
             if (written <= 0) {
-                report(std::string(download_error) + "blocking write failed.", LOG_CAT_2);
+                report(std::string(download_error) + "blocking write failed.", LOG_FAILURE);
                 return false;
             }
             at += written;
@@ -151,7 +151,7 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
             int result = processor.feed_incoming(buffer, n);
             if (result == 1) continue;
             if (result == 0) return true;
-            report(std::string(download_error) + "http data fetch failed.", LOG_CAT_2);
+            report(std::string(download_error) + "http data fetch failed.", LOG_FAILURE);
             drop_file();
             return false;
         }
@@ -160,16 +160,16 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
             report(std::string(download_error) +
                        (received_ == expected_ ? "blocking read failed but all data received."
                                                : "blocking read failed, not all bytes read."),
-                   LOG_CAT_2);
+                   LOG_FAILURE);
         } else if (received_ != expected_) {
             report(std::string(download_error) +
                        "blocking read failed, unknown file state.  Deleting file.",
-                   LOG_CAT_2);
+                   LOG_FAILURE);
             drop_file();
         } else {
             report(std::string(download_error) +
                        "blocking read failed but file seems ok.  Keeping file.",
-                   LOG_CAT_2);
+                   LOG_FAILURE);
         }
         return false;
     }
@@ -178,7 +178,7 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
     // was announced to run until the close.
     if (message_complete_ || (status_code_ != 0 && body_until_close_)) return true;
     report(std::string(download_error) + "connection closed before the whole answer arrived.",
-           LOG_CAT_2);
+           LOG_FAILURE);
     drop_file();
     return false;
 }
@@ -194,7 +194,7 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
     if (!file_mode && !d->data_fn_) {
         log_channel("Error in xirr_http_downloader::callback_message_received(), NULL destination "
                     "file name and NULL download data callback.",
-                    LOG_CAT_4);
+                    LOG_CALLER);
         return false;
     }
     d->received_ = 0;
@@ -205,14 +205,14 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
         if (p->status_code() == 200) return true;
         log_channel("Warning in xirr_http_downloader::callback_message_received(), download failed "
                     "in callback mode.",
-                    LOG_CAT_2);
+                    LOG_FAILURE);
         return false;
     }
     if (p->status_code() != 200) {
         report("Warning in xirr_http_downloader::callback_message_received(), download failed for "
                "file '" +
                    d->file_name_ + "'.  Aborting download.",
-               LOG_CAT_2);
+               LOG_FAILURE);
         return false;
     }
     d->close_file();
@@ -221,7 +221,7 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
         report("Warning in xirr_http_downloader::callback_message_received(), unable to open "
                "output file '" +
                    d->file_name_ + "'.  Aborting download.",
-               LOG_CAT_2);
+               LOG_FAILURE);
         return false;
     }
     d->file_created_ = true;
@@ -248,14 +248,14 @@ bool xirr_http_downloader::callback_content_data_received(xirr_http_data_process
             log_channel(
                 "Warning in xirr_http_downloader::callback_content_data_received(), attempt "
                 "to download data via callback, only no callback set.",
-                LOG_CAT_2);
+                LOG_FAILURE);
             return false;
         }
         if (fwrite(bytes, 1, static_cast<size_t>(length), d->file_) !=
             static_cast<size_t>(length)) {
             log_channel("Warning in xirr_http_downloader::callback_content_data_received(), unable "
                         "to write all data to disk.  Bailing.",
-                        LOG_CAT_2);
+                        LOG_FAILURE);
             return false;
         }
     }

@@ -220,7 +220,7 @@ int xirr_http_data_processor_oline::line_byte(unsigned char c) {
         return 1;
     }
     if (static_cast<int>(line_.size()) >= line_capacity) {
-        warn(LOG_CAT_40,
+        warn(LOG_CONTENT,
              "Warning in xirr_http_data_processor_oline::process_step(), line too long.");
         return -1;
     }
@@ -354,7 +354,7 @@ int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
         if (strncasecmp(line.c_str(), "HTTP/", 5) == 0) {
             int code = words.size() >= 2 ? plain_number(words[1]) : -1;
             if (code <= 0) {
-                warn(LOG_CAT_40,
+                warn(LOG_CONTENT,
                      std::string(parse_warning) + "failed to parse response line '" + line + "'.");
                 return 1;
             }
@@ -375,32 +375,32 @@ int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
     if (header_value(line, "Content-Length:", &value)) {
         int length = plain_number(value);
         if (length < 0) {
-            warn(LOG_CAT_40, std::string(parse_warning) + "got bad content length, line: " + line);
+            warn(LOG_CONTENT, std::string(parse_warning) + "got bad content length, line: " + line);
             return 1;
         }
         content_length_ = length;
     } else if (header_value(line, "Content-Type:", &value)) {
         if (value.empty()) {
-            warn(LOG_CAT_40, std::string(parse_warning) + "got bad content type line: " + line);
+            warn(LOG_CONTENT, std::string(parse_warning) + "got bad content type line: " + line);
             return 2;
         }
         content_type_ = value.substr(0, content_type_capacity);
         content_type_code_ = xirr_http_content_type_code(content_type_.c_str());
     } else if (header_value(line, "Connection:", &value)) {
         if (value.empty()) {
-            warn(LOG_CAT_40, std::string(parse_warning) + "got bad Connection: line: " + line);
+            warn(LOG_CONTENT, std::string(parse_warning) + "got bad Connection: line: " + line);
             return 2;
         }
         for (const std::string& t : tokens(value, " \t;,")) {
             if (strcasecmp(t.c_str(), "close") == 0)
                 close_after_message_ = true;
             else if (strcasecmp(t.c_str(), "te") != 0 && strcasecmp(t.c_str(), "keep-alive") != 0)
-                warn(LOG_CAT_80,
+                warn(LOG_DECLARATION,
                      std::string(parse_warning) + "got questionable Connection: line: " + line);
         }
     } else if (header_value(line, "Transfer-Encoding:", &value)) {
         if (value.empty()) {
-            warn(LOG_CAT_40,
+            warn(LOG_CONTENT,
                  std::string(parse_warning) + "got bad transfer encoding line: " + line);
             return 2;
         }
@@ -422,7 +422,7 @@ int xirr_http_data_processor_oline::try_extract_http_version_number(const char* 
                                  "version_number(), got bad http version '") +
                      (text ? text : "") + "'.")
                         .c_str(),
-                    LOG_CAT_40);
+                    LOG_CONTENT);
         return 20;
     }
     const char* number = text + 5;

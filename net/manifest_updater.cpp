@@ -32,7 +32,7 @@ struct remote_fetch {
             (std::string("Error in http_fetch_remote_manifest_data::download_data_callback(), ") +
              problem)
                 .c_str(),
-            LOG_CAT_2);
+            LOG_FAILURE);
     }
 
     bool throw_away() {

@@ -68,9 +68,8 @@ xirr_embedded_window::~xirr_embedded_window() {
 }
 
 bool xirr_embedded_window::animation_callback(int) {
-    if (xirr_debug_level >= 1)
-        xirr_client_log("Error in xirr_embedded_window::animation_callback(), this handler should "
-                        "never be called.\n");
+    XIRR_LOG(1, "Error in xirr_embedded_window::animation_callback(), this handler should "
+                "never be called.\n");
     return false;
 }
 

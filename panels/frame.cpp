@@ -18,8 +18,8 @@ const wxIcon& xirr_application_icon() {
     wxImage image(stream, wxBITMAP_TYPE_PNG);
     if (image.IsOk())
         icon.CopyFromBitmap(wxBitmap(image, 32));
-    else if (xirr_debug_level >= 2)
-        xirr_client_log("Error in xirr_application_icon(), icon image failed to decode.\n");
+    else
+        XIRR_LOG(2, "Error in xirr_application_icon(), icon image failed to decode.\n");
     return icon;
 }
 

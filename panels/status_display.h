@@ -4,6 +4,7 @@
 // and "enemyhp" tags. Its base, shared with the status bar, draws the panel
 // edges and makes them flash.
 #include "panels/embedded_window.h"
+#include "panels/status_drawing.h"
 #include "panels/status_geometry.h"
 #include "panels/status_values.h"
 

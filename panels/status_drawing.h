@@ -7,7 +7,13 @@
 #include "panels/status_values.h"
 
 // Edge mask bits of the status panels.
-enum status_edge : int { edge_top = 1, edge_right = 2, edge_bottom = 4, edge_left = 8 };
+enum status_edge : int {
+    edge_top = 1,
+    edge_right = 2,
+    edge_bottom = 4,
+    edge_left = 8,
+    edge_all = edge_top | edge_right | edge_bottom | edge_left,
+};
 
 // The edges of a status panel over its full client size. While a flash runs the
 // top edge is added and every edge takes the flash phase colour (white on odd

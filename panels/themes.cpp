@@ -103,8 +103,7 @@ void switch_button_theme(int code) {
     if (!current_button) {
         // Before build_themes there are no records; the Blue table still is.
         current_button = &button_table[blue_index];
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Error in switch_button_theme() - null theme for index %d.\n", code);
+        XIRR_LOG(2, "Error in switch_button_theme() - null theme for index %d.\n", code);
     }
 }
 
@@ -113,9 +112,7 @@ void switch_background_theme(int code) {
     current_background = find_background_theme(code);
     if (!current_background) {
         current_background = &background_table[blue_index];
-        if (xirr_debug_level >= 2)
-            xirr_client_log("Error in switch_background_theme() - null theme for index %d.\n",
-                            code);
+        XIRR_LOG(2, "Error in switch_background_theme() - null theme for index %d.\n", code);
     }
 }
 

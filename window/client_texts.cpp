@@ -1,7 +1,5 @@
 #include "window/client_texts.h"
 
-const char* const client_version = "1.095-w32-rc4";
-
 namespace {
 
 void print(text_steps& steps, const char* text) { steps.push_back({text_step::text, text, 0}); }

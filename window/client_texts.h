@@ -2,6 +2,8 @@
 // The client's own message blocks (keyboard shortcuts, in-game help, version)
 // as a sequence of text and colour steps, so their wording is tested without a
 // display; the main window plays them into the main display.
+#include "foundation/version.h"
+
 #include <string>
 #include <vector>
 
@@ -20,5 +22,3 @@ text_steps keyboard_shortcuts_text(bool logged_in);
 // The in-game help frame shown when the server cannot answer.
 text_steps in_game_help_unavailable_text(bool connected);
 text_steps version_text(const char* launcher_version, const char* config_directory);
-
-extern const char* const client_version;  // "1.095-w32-rc4"

@@ -39,7 +39,7 @@ int xirr_guard_dialog::raise() {
 }
 
 void xirr_guard_dialog::finish(const char* log_line, int code) {
-    if (xirr_debug_level >= 2) xirr_client_log("%s", log_line);
+    XIRR_LOG(2, "%s", log_line);
     if (IsModal())
         EndModal(code);
     else

@@ -165,7 +165,7 @@ void xirr_mw::layout() {
 
     if (status_display_) {
         status_display_->set_show_flags(r.status_hp, r.status_exp, r.status_enemy);
-        status_display_->set_edge_mask(15);
+        status_display_->set_edge_mask(edge_all);
         if (r.status_display.placed)
             status_display_->set_size_and_position(r.status_display.x, r.status_display.y,
                                                    r.status_display.width, r.status_display.height);

@@ -3,6 +3,7 @@
 // the client status line and the close dialog. The server script asserts
 // every line the client sends.
 #include "tests/support/process.h"
+#include "tests/support/scripted_server.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x11.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,33 +22,35 @@
 
 namespace {
 
-void session_pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 int session_xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+}
+
+// Polls `done` every 50 ms until it holds or ms pass; the bound is generous and
+// never a pass condition.
+bool poll_until(const std::function<bool()>& done, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 // A scripted server, the client connected to it, and the client's window.
 struct client_session {
     temp_dir t;
-    std::unique_ptr<child_process> server;
+    std::unique_ptr<scripted_server> server;
     std::unique_ptr<child_process> client;
     x11_session x;
     unsigned long window = 0;
 
     explicit client_session(const std::string& script,
                             const std::vector<std::string>& client_options = {}) {
-        write_file(t / "script", script);
-        server = std::make_unique<child_process>(
-            std::vector<std::string>{demo_server_binary(), "--listen", "127.0.0.1:0", "--state",
-                                     t / "server", "--port-file", t / "port", "--script",
-                                     t / "script"},
-            std::vector<std::string>{}, t / "server.log");
-        if (!wait_for_file(t / "port", 10000)) return;
-        int port = std::atoi(read_file(t / "port").c_str());
-        std::vector<std::string> argv = {vexor_binary(), "--server",
-                                         "localhost:" + std::to_string(port), "--ca-file",
-                                         t / "server/ca.pem"};
+        server = std::make_unique<scripted_server>(script);
+        if (server->port() <= 0) return;
+        std::vector<std::string> argv = {vexor_binary(), "--server", server->address(), "--ca-file",
+                                         server->ca_file()};
         argv.insert(argv.end(), client_options.begin(), client_options.end());
         std::vector<std::string> env = client_env(t);
         if (const char* path = std::getenv("SESSION_PATH")) env.push_back(std::string("PATH=") + path);
@@ -57,16 +62,45 @@ struct client_session {
     bool wait_for_title(const std::string& title, int ms) {
         return x.find_window(title, ms) != 0;
     }
+    // Waits until the server has received a line beginning with `prefix`.
+    bool wait_for_received(const std::string& prefix, int ms = 20000) {
+        return poll_until(
+            [&] {
+                for (const std::string& line : server->received_lines())
+                    if (line.rfind(prefix, 0) == 0) return true;
+                return false;
+            },
+            ms);
+    }
+    // Waits until the upper half of the window (the main display, away from the
+    // command line's blinking caret) looks the same in two captures in a row.
+    bool wait_until_settled(int ms = 20000) {
+        std::vector<x11_rgb> last;
+        return poll_until(
+            [&] {
+                int w = 0, h = 0;
+                std::vector<x11_rgb> now = capture(&w, &h);
+                now.resize(static_cast<size_t>(w) * (h / 2));
+                bool same = !now.empty() && now == last;
+                last = std::move(now);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return same;
+            },
+            ms);
+    }
     void type(const std::string& text) {
         session_xdotool("type --delay 20 '" + text + "'");
     }
     void key(const std::string& name) { session_xdotool("key " + name); }
-    // Types the name and the password the login script expects, once the client is up.
+    // Types the name and the password the login script expects: each once the
+    // server has what came before and the client has shown the prompt.
     void answer_login() {
-        session_pause(1500);
+        wait_for_received("_Vexor ");
+        wait_until_settled();
         type("tester");
         key("Return");
-        session_pause(700);
+        wait_for_received("tester");
+        wait_until_settled();
         type("s3cr3t");
         key("Return");
     }
@@ -75,11 +109,8 @@ struct client_session {
         return x.capture(current ? current : window, w, h);
     }
     // The server's verdict on its script.
-    int finish(int ms) {
-        if (!server->wait(ms)) return -1;
-        return server->exit_status();
-    }
-    std::string server_log() { return read_file(t / "server.log"); }
+    int finish(int ms) { return server->finish(ms); }
+    std::string server_log() { return server->log(); }
     std::string title_ = "Mirethorn";
 };
 
@@ -150,18 +181,19 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
     s.answer_login();
     ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
     s.title_ = "Mirethorn - Player Tester";
-    session_pause(500);
+    ASSERT_TRUE(s.wait_until_settled());
 
     s.type("look");
     s.key("Return");
-    session_pause(300);
-    // A held number-pad key walks once, however long it is held.
+    ASSERT_TRUE(s.wait_for_received("look")) << s.server_log();
+    // A held number-pad key walks once, however long it is held (the hold is
+    // the input itself, long enough for the toolkit's key repeat).
     session_xdotool("keydown KP_Up");
-    session_pause(800);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     session_xdotool("keyup KP_Up");
-    session_pause(300);
+    ASSERT_TRUE(s.wait_for_received("north")) << s.server_log();
     s.key("F3");
-    session_pause(300);
+    ASSERT_TRUE(s.wait_for_received("f03")) << s.server_log();
 
     // The only hint button the server defined comes first in the right column:
     // x = width - 97 - 2, y = 2 + 16.
@@ -172,16 +204,7 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
     session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
                     std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
                     " click 1");
-    session_pause(1500);
-
-    std::vector<x11_rgb> after = s.capture(&w, &h);
-    ASSERT_FALSE(after.empty());
-    // Echoed commands start with a bold yellow ">": tester, look, north and
-    // open door; the password and the function key are never echoed.
-    // Layout 2 puts the docked automap (203 pixels wide at cell size 11) left of the text.
-    const int left = 203 + 4;
-    int echoes = colour_runs(after, w, left + 4, left + 20, menu, h, x11_rgb{255, 255, 85});
-    EXPECT_EQ(echoes, 4);
+    ASSERT_TRUE(s.wait_for_received("open door")) << s.server_log();
 
     // The hp gauge: full at 100/100 before the click, half filled after the
     // server's 50/100. Its row is the one with the longest red run.
@@ -197,7 +220,25 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
     for (int y = h / 2; y < h; ++y)
         if (red_in_row(before, y) > full) full = red_in_row(before, y), best_row = y;
     ASSERT_GT(full, 50);
+    // The server answers the button with 50/100: re-capture until the gauge moves.
+    std::vector<x11_rgb> after;
+    poll_until(
+        [&] {
+            after = s.capture(&w, &h);
+            return !after.empty() && red_in_row(after, best_row) != full;
+        },
+        20000);
+    ASSERT_FALSE(after.empty());
+    ASSERT_TRUE(s.wait_until_settled());
+    after = s.capture(&w, &h);
     int half = red_in_row(after, best_row);
+
+    // Echoed commands start with a bold yellow ">": tester, look, north and
+    // open door; the password and the function key are never echoed.
+    // Layout 2 puts the docked automap (203 pixels wide at cell size 11) left of the text.
+    const int left = 203 + 4;
+    int echoes = colour_runs(after, w, left + 4, left + 20, menu, h, x11_rgb{255, 255, 85});
+    EXPECT_EQ(echoes, 4);
     EXPECT_NEAR(half, full / 2, 3) << "full " << full << " at row " << best_row;
 
     EXPECT_EQ(s.finish(30000), 0) << s.server_log();
@@ -216,12 +257,12 @@ TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
     s.answer_login();
     unsigned long logged_in = s.x.find_window("Mirethorn - Player Tester", 10000);
     ASSERT_NE(logged_in, 0u) << s.server_log();
-    session_pause(500);
+    s.title_ = "Mirethorn - Player Tester";
+    ASSERT_TRUE(s.wait_until_settled());
 
     s.x.request_close(logged_in);
     unsigned long dialog = s.x.find_window("Logoff Warning", 5000);
     ASSERT_NE(dialog, 0u);
-    session_pause(500);
     // Alt+L is the "&Logoff" button.
     session_xdotool("windowfocus --sync " + std::to_string(dialog));
     session_xdotool("key --window " + std::to_string(dialog) + " alt+l");
@@ -253,7 +294,7 @@ TEST(ClientSession, LayoutsPlaceThePanels) {
         s.answer_login();
         ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
         s.title_ = "Mirethorn - Player Tester";
-        session_pause(1000);
+        ASSERT_TRUE(s.wait_until_settled());
         int w = 0, h = 0;
         std::vector<x11_rgb> img = s.capture(&w, &h);
         ASSERT_FALSE(img.empty());

@@ -406,7 +406,7 @@ TEST_F(StatusDisplay, EnemyNameIsDrawnAtEveryLevel) {
 }
 
 TEST_F(StatusDisplay, EdgesAndTheirFlash) {
-    panel->set_edge_mask(15);
+    panel->set_edge_mask(edge_all);
     draw(300, 21, 1, 0, 0);
     const int cw = picture->GetWidth(), ch = picture->GetHeight();
     // Row 0 is drawn after the sides, the bottom row last.
@@ -422,7 +422,7 @@ TEST_F(StatusDisplay, EdgesAndTheirFlash) {
     }
 
     // Flash: 16 remaining steps (even) draw black, then odd steps white.
-    panel->set_edge_mask(8);
+    panel->set_edge_mask(edge_left);
     panel->refreshes = 0;
     panel->start_flash();
     EXPECT_GT(panel->refreshes, 0);

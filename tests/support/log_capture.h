@@ -17,6 +17,14 @@ class log_capture {
     std::string take();
     // Everything logged since construction or the last take(); the log stays open.
     std::string text() const;
+    // Whether `line` (with its line feed, if it has one) was logged.
+    // Whether a message beginning a line of the log held this text.
+    bool saw(const std::string& line) const {
+        const std::string logged = text();
+        for (size_t at = 0; (at = logged.find(line, at)) != std::string::npos; ++at)
+            if (at == 0 || logged[at - 1] == '\n') return true;
+        return false;
+    }
 
   private:
     std::string path() const { return dir_ / "log.txt"; }

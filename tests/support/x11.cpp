@@ -29,7 +29,12 @@ unsigned long search(Display* d, Window w, const std::string& name) {
 
 }  // namespace
 
-x11_session::x11_session() { display_ = XOpenDisplay(nullptr); }
+x11_session::x11_session() {
+    // The X server sometimes drops a fresh connection on a loaded machine;
+    // a few more attempts get one.
+    for (int attempt = 0; attempt < 5 && !display_; ++attempt)
+        display_ = XOpenDisplay(nullptr);
+}
 
 x11_session::~x11_session() {
     if (display_) XCloseDisplay(dpy(display_));

@@ -1,14 +1,17 @@
 #pragma once
 // A fresh configuration world per test: APPDATA and HOME in a temporary folder, the
-// configuration directory under it, a VxConfig of its own and a listener that records.
+// configuration directory under it, a VxConfig of its own, a registry store held in
+// a map that outlives restarts, and a listener that records.
+#include "config/registry_store.h"
 #include "config/vx_config.h"
 #include "foundation/directories.h"
+#include "tests/support/map_key_store.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <wx/init.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,13 +52,11 @@ class recording_listener : public config_listener {
 };
 
 class config_test : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { wx_ = new wxInitializer; }
-    static void TearDownTestSuite() {
-        delete wx_;
-        wx_ = nullptr;
-    }
+  public:
+    // The registry store's values; what a test writes there the next load reads.
+    static std::map<std::string, std::string>& store() { return store_; }
 
+  protected:
     config_test()
         : appdata_("APPDATA", dir_ / "appdata"), home_("HOME", dir_ / "home"),
           config_(std::make_unique<VxConfig>()) {
@@ -63,7 +64,11 @@ class config_test : public ::testing::Test {
         std::filesystem::create_directories(dir_ / "home");
         EXPECT_EQ(xirr_client_set_up_config_directory("Mirethorn"), 1);
         config_dir_ = xirr_client_config_directory();
+        store_.clear();
+        previous_opener_ = set_registry_store_opener(
+            [] { return std::unique_ptr<xirr_key_store>(new map_key_store(&store_)); });
     }
+    ~config_test() override { set_registry_store_opener(previous_opener_); }
 
     // A new manager, as after a restart of the program.
     VxConfig& restart() {
@@ -79,14 +84,14 @@ class config_test : public ::testing::Test {
         write_file(char_file(name), text);
     }
     std::string system_file() const { return config_dir_ + "/mirethorn.cfg"; }
-    std::string store_file() const { return dir_ / "home/.Mirethorn"; }
 
     temp_dir dir_;
     scoped_env appdata_;
     scoped_env home_;
     std::string config_dir_;
     std::unique_ptr<VxConfig> config_;
-    static wxInitializer* wx_;
+    registry_store_opener previous_opener_ = nullptr;
+    static std::map<std::string, std::string> store_;
 };
 
-inline wxInitializer* config_test::wx_ = nullptr;
+inline std::map<std::string, std::string> config_test::store_;

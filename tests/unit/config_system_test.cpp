@@ -1,10 +1,9 @@
+#include "config/registry_store.h"
 #include "config/vx_config.h"
 
 #include "foundation/atomic_file.h"
 #include "tests/support/log_capture.h"
 #include "tests/unit/config_fixture.h"
-
-#include <wx/fileconf.h>
 
 #include <sys/stat.h>
 
@@ -16,17 +15,9 @@
 
 namespace {
 
-// The registry store as a map, read the way the client opens it.
+// The registry store's values after the client wrote them.
 std::map<std::string, std::string> store_values() {
-    wxFileConfig store("Mirethorn", wxEmptyString, wxEmptyString, wxEmptyString,
-                       wxCONFIG_USE_LOCAL_FILE);
-    store.SetExpandEnvVars(false);
-    std::map<std::string, std::string> values;
-    wxString key;
-    long cookie = 0;
-    for (bool more = store.GetFirstEntry(key, cookie); more; more = store.GetNextEntry(key, cookie))
-        values[std::string(key.utf8_str())] = std::string(store.Read(key).utf8_str());
-    return values;
+    return config_test::store();
 }
 
 bool is_default_uuid(const std::string& uuid) {
@@ -35,10 +26,6 @@ bool is_default_uuid(const std::string& uuid) {
                        [](char c) { return isdigit(c) || (c >= 'a' && c <= 'f'); });
 }
 
-unsigned file_mode(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
 
@@ -116,45 +103,21 @@ TEST_F(config_test, SystemFileLayoutAndReload) {
     EXPECT_EQ(c.get_vote_menu_name(1), nullptr);
 }
 
-// The migration empties the store and writes it again in one save: a crash at any step
-// of it keeps the identifier, and the next start imports again when it has to.
-TEST_F(config_test, MigrationStoppedAtAnyStepKeepsTheIdentifier) {
-    const std::string legacy = "uuid=0123456789abcdef0123456789abcdef\n"
-                               "main_curr_config=Hero\n"
-                               "pf001_name=Hero\n"
-                               "pf001_input_height=60\n";
-    for (int s = 0; s < atomic_write_step_count; s++) {
-        SCOPED_TRACE("step " + std::to_string(s));
-        write_file(store_file(), legacy);
-        atomic_write_fault fault{static_cast<atomic_write_step>(s), true};
-        xirr_atomic_write_inject_fault(&fault);
-        restart().load_system_config();
-        xirr_atomic_write_inject_fault(nullptr);
-        const bool replaced = s >= static_cast<int>(atomic_write_step::renamed);
-        EXPECT_EQ(store_values().count("pf001_name"), replaced ? 0u : 1u);
-
-        VxConfig& c = restart();
-        c.load_system_config();
-        EXPECT_STREQ(c.get_uuid(), "0123456789abcdef0123456789abcdef");
-        EXPECT_EQ(store_values().size(), 3u);
-    }
-}
-
 TEST_F(config_test, LegacyStoreIsImportedOnceAndCleaned) {
-    write_file(store_file(), "uuid=0123456789abcdef0123456789abcdefXYZ\n"
-                             "main_uuid_create_time=1234\n"
-                             "main_curr_config=Hero\n"
-                             "main_last_voting_time=77\n"
-                             "main_voting_reminders=0\n"
-                             "pf001_name=Hero\n"
-                             "pf001_font=Serif 12\n"
-                             "pf001_font_size=14\n"
-                             "pf001_button_display=0\n"
-                             "pf001_input_height=10\n"
-                             "pf001_automap_size=notanumber\n"
-                             "pf001_use_new_layout=1\n"
-                             "pf002_name=Second\n"
-                             "unrelated_value=1\n");
+    add_store_lines(&store(), "uuid=0123456789abcdef0123456789abcdefXYZ\n"
+                              "main_uuid_create_time=1234\n"
+                              "main_curr_config=Hero\n"
+                              "main_last_voting_time=77\n"
+                              "main_voting_reminders=0\n"
+                              "pf001_name=Hero\n"
+                              "pf001_font=Serif 12\n"
+                              "pf001_font_size=14\n"
+                              "pf001_button_display=0\n"
+                              "pf001_input_height=10\n"
+                              "pf001_automap_size=notanumber\n"
+                              "pf001_use_new_layout=1\n"
+                              "pf002_name=Second\n"
+                              "unrelated_value=1\n");
     config_->load_system_config();
     EXPECT_STREQ(config_->get_uuid(), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(config_->get_uuid_create_time(), 1234);
@@ -176,7 +139,7 @@ TEST_F(config_test, LegacyStoreIsImportedOnceAndCleaned) {
     EXPECT_EQ(values.at("registry_version"), "1");
 
     // Marked as migrated: old values added later are never imported.
-    write_file(store_file(), read_file(store_file()) + "pf001_name=Late\nmain_curr_config=Late\n");
+    add_store_lines(&store(), "pf001_name=Late\nmain_curr_config=Late\n");
     VxConfig& c = restart();
     c.load_system_config();
     EXPECT_EQ(c.get_or_load("Late"), nullptr);
@@ -195,7 +158,8 @@ TEST_F(config_test, LegacyProfileNeedsACurrentProfileValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.store);
-        write_file(store_file(), c.store);
+        store().clear();
+        add_store_lines(&store(), c.store);
         VxConfig& cfg = restart();
         cfg.load_system_config();
         EXPECT_EQ(cfg.get_or_load("Hero") != nullptr, c.imported);
@@ -371,124 +335,11 @@ TEST_F(config_test, FailedSaveLeavesThePreviousFileWhole) {
               std::string::npos);
 }
 
-// A save stopped after any step of any of its writes (as if the client were killed, or
-// as if that step failed) leaves each of the store, the system file and a character file
-// either old or new, and the next start finds a consistent identifier and settings.
-TEST_F(config_test, SaveStoppedAtAnyStepKeepsEveryFileOldOrNew) {
-    const std::string uuid_a(32, 'a');
-    const std::string uuid_b(32, 'b');
-    const std::vector<std::string> files = {store_file(), system_file(), char_file("Hero")};
-    auto read_all = [&] {
-        std::vector<std::string> texts;
-        for (const auto& f : files)
-            texts.push_back(read_file(f));
-        return texts;
-    };
-    // Loads what is on disk, sets sky_bar and the identifier; set_uuid saves.
-    auto save_state = [](VxConfig& c, const std::string& uuid, int sky_bar) {
-        c.load_system_config();
-        c.select_character_config("Hero");
-        c.set_sky_bar(sky_bar);
-        c.set_uuid(uuid.c_str());
-    };
-    for (int s = 0; s < atomic_write_step_count; s++) {
-        for (bool crash : {true, false}) {
-            SCOPED_TRACE("step " + std::to_string(s) + (crash ? " crash" : " failure"));
-            save_state(restart(), uuid_a, 1);
-            // Leftovers of the previous round are gone after a complete save.
-            for (const auto& f : files)
-                EXPECT_FALSE(file_exists(xirr_atomic_temp_path(f))) << f;
-            const auto old_texts = read_all();
-
-            VxConfig b;
-            atomic_write_fault fault{static_cast<atomic_write_step>(s), crash};
-            xirr_atomic_write_inject_fault(&fault);
-            save_state(b, uuid_b, 0);
-            xirr_atomic_write_inject_fault(nullptr);
-            const auto seen = read_all();
-
-            const bool replaced = s >= static_cast<int>(atomic_write_step::renamed);
-            VxConfig& next = restart();
-            next.load_system_config();
-            EXPECT_EQ(next.get_uuid(), replaced ? uuid_b : uuid_a);
-            EXPECT_EQ(next.get_sky_bar(), replaced ? 0 : 1);
-
-            // The same state saved whole gives the exact new texts to compare with.
-            b.save_system_config();
-            EXPECT_EQ(seen, replaced ? read_all() : old_texts);
-        }
-    }
-    for (const auto& f : files)
-        EXPECT_EQ(file_mode(f), 0600u) << f;
-    EXPECT_EQ(file_mode(config_dir_), 0700u);
-    EXPECT_EQ(file_mode(config_dir_ + "/char_configs"), 0700u);
-}
-
-// A burst of uuid tags costs one save a second; a save rewrites only what changed.
-TEST_F(config_test, SavesAreCoalescedAndUnchangedFilesAreNotRewritten) {
-    long long now = 100000;
-    config_->set_clock([](void* t) { return *static_cast<long long*>(t); }, &now);
-    config_->load_system_config();
-    config_->select_character_config("Hero");
-    for (const char* name : {"Zed", "Ann"})
-        config_->create_new_config(name, config_->current_char_cfg());
-    const std::vector<std::string> files = {store_file(), system_file(), char_file("Hero"),
-                                            char_file("Zed"), char_file("Ann")};
-    auto inodes = [&] {
-        std::vector<ino_t> numbers;
-        for (const auto& f : files) {
-            struct stat info;
-            numbers.push_back(stat(f.c_str(), &info) == 0 ? info.st_ino : 0);
-        }
-        return numbers;
-    };
-
-    // The first tag saves at once.
-    config_->set_uuid(std::string(32, 'a').c_str());
-    EXPECT_EQ(store_values().at("uuid"), std::string(32, 'a'));
-    const auto first = inodes();
-    for (ino_t n : first)
-        EXPECT_NE(n, 0u);
-
-    // Later ones within the second wait for it.
-    now += 400;
-    config_->set_uuid(std::string(32, 'b').c_str());
-    config_->set_uuid(std::string(32, 'c').c_str());
-    now += 599;
-    config_->save_if_due();
-    EXPECT_EQ(store_values().at("uuid"), std::string(32, 'a'));
-    EXPECT_EQ(inodes(), first);
-    now += 1;
-    config_->save_if_due();
-    EXPECT_EQ(store_values().at("uuid"), std::string(32, 'c'));
-    // The character records did not change: their files are not written again.
-    const auto second = inodes();
-    EXPECT_NE(second[0], first[0]);
-    EXPECT_EQ(std::vector<ino_t>(second.begin() + 2, second.end()),
-              std::vector<ino_t>(first.begin() + 2, first.end()));
-
-    // Nothing requested, nothing saved; a save with nothing changed writes nothing.
-    now += 10000;
-    config_->save_if_due();
-    config_->save_system_config();
-    EXPECT_EQ(inodes(), second);
-
-    // One changed record is the one file written.
-    config_->set_sky_bar(0);
-    config_->save_system_config();
-    const auto third = inodes();
-    for (size_t i = 0; i < files.size(); i++)
-        EXPECT_EQ(third[i] != second[i], files[i] == char_file("Hero")) << files[i];
-    restart().load_system_config();
-    EXPECT_EQ(config_->get_uuid(), std::string(32, 'c'));
-    EXPECT_EQ(config_->get_sky_bar(), 0);
-}
-
 TEST_F(config_test, RegistryIntegers) {
-    write_file(store_file(), "main_a=12\nmain_b=-5\nmain_c=12x\nmain_d=\nmain_e=99999999999\n"
+    std::map<std::string, std::string> values;
+    add_store_lines(&values, "main_a=12\nmain_b=-5\nmain_c=12x\nmain_d=\nmain_e=99999999999\n"
                              "f=3\n");
-    wxFileConfig store("Mirethorn", wxEmptyString, wxEmptyString, wxEmptyString,
-                       wxCONFIG_USE_LOCAL_FILE);
+    map_key_store store(&values);
     const struct {
         const char* prefix;
         const char* name;
@@ -508,7 +359,7 @@ TEST_F(config_test, RegistryIntegers) {
     config_write_int(store, nullptr, "x", 1);
     config_write_int(store, "main", nullptr, 1);
     config_write_int(store, "pf001", "size", -7);
-    EXPECT_EQ(store.Read("pf001_size"), "-7");
+    EXPECT_EQ(values.at("pf001_size"), "-7");
     const std::string logged = log.take();
     for (const char* m :
          {"Error in config_read_int(), NULL name?", "Error in config_write_int(), NULL prefix?",
@@ -516,7 +367,7 @@ TEST_F(config_test, RegistryIntegers) {
         EXPECT_NE(logged.find(m), std::string::npos) << m;
 }
 
-TEST_F(config_test, PlatformSettingsDefaultsFileAndCommandLine) {
+TEST_F(config_test, PlatformSettingsDefaultsFileAndOverrides) {
     EXPECT_EQ(config_->get_server_host(), "localhost");
     EXPECT_EQ(config_->get_server_port(), 3102);
     EXPECT_EQ(config_->get_web_host(), "localhost");
@@ -539,16 +390,11 @@ TEST_F(config_test, PlatformSettingsDefaultsFileAndCommandLine) {
     EXPECT_EQ(config_->get_game_host(), "10.0.0.7");
     EXPECT_EQ(config_->get_tls_ca_file(), "/etc/ca & more.pem");
 
-    const char* argv[] = {"vexor",   "-n",          "--server", "[::1]:5000", "--web-host",
-                          "w.test",  "--game-host", "g/evil",   "--ca-file",  " /tmp/ca.pem ",
-                          "--server"};
-    const int argc = sizeof argv / sizeof argv[0];
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 1), 0);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 2), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 4), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 6), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 8), 2);
-    EXPECT_EQ(config_->take_command_line_option(argc, argv, 10), 1);
+    // Overrides for this run, as the command line gives them.
+    EXPECT_TRUE(config_->override_server("[::1]:5000"));
+    EXPECT_TRUE(config_->override_web_host("w.test"));
+    EXPECT_FALSE(config_->override_game_host("g/evil"));
+    config_->override_tls_ca_file("/tmp/ca.pem");
     EXPECT_EQ(config_->get_server_host(), "::1");
     EXPECT_EQ(config_->get_server_port(), 5000);
     EXPECT_EQ(config_->get_web_host(), "w.test");

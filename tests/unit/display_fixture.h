@@ -19,16 +19,7 @@ constexpr int line_height = 10;
 // Captures the debug log at level 3 for the life of the object.
 struct log_lines {
     ::log_capture file;
-    // Whether one whole line was logged since the capture began.
-    bool saw(const std::string& line) const {
-        const std::string text = file.text();
-        size_t at = 0;
-        while ((at = text.find(line, at)) != std::string::npos) {
-            if (at == 0 || text[at - 1] == '\n') return true;
-            ++at;
-        }
-        return false;
-    }
+    bool saw(const std::string& line) const { return file.saw(line); }
 };
 
 // Printable characters are char_width wide, everything else 0.

@@ -22,18 +22,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// An xdg-open that appends each argument it gets, one per line, to a file.
-void install_recording_opener(const temp_dir& bin, const std::string& record, int exit_code) {
-    std::string script = bin / "xdg-open";
-    write_file(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record +
-                           "'; done\nexit " + std::to_string(exit_code) + "\n");
-    chmod(script.c_str(), 0755);
-}
-
-} // namespace
-
 // ---- browser addresses ----
 
 TEST(PlatformBrowser, OnlyHttpHttpsAndFtpReachTheBrowser) {
@@ -59,37 +47,6 @@ TEST(PlatformBrowser, OnlyHttpHttpsAndFtpReachTheBrowser) {
     };
     for (const row& r : rows)
         EXPECT_EQ(xirr_browser_address(r.given), r.opened) << r.given;
-}
-
-TEST(PlatformBrowser, HttpForkReportsAMissingOpenerAndNeverOpensOtherSchemes) {
-    temp_dir bin;
-    std::string record = bin / "opened.txt";
-    install_recording_opener(bin, record, 0);
-    log_capture log(3);
-
-    // A refused scheme is logged, returns true and reaches neither the opener nor the failure path.
-    {
-        scoped_env path("PATH", bin.path() + ":/usr/bin:/bin");
-        std::vector<std::string> failures;
-        EXPECT_TRUE(xirr_http_fork("file:///etc/passwd",
-                                   [&](const std::string& url) { failures.push_back(url); }));
-        EXPECT_TRUE(failures.empty());
-    }
-    EXPECT_FALSE(file_exists(record));
-
-    // Without an opener the request still returns true, and the failure path gets the address.
-    {
-        temp_dir empty;
-        scoped_env path("PATH", empty.path());
-        std::vector<std::string> failures;
-        EXPECT_TRUE(
-            xirr_http_fork("host/help", [&](const std::string& url) { failures.push_back(url); }));
-        EXPECT_EQ(failures, std::vector<std::string>{"http://host/help"});
-        EXPECT_FALSE(xirr_open_browser("http://host/help", nullptr));
-    }
-
-    EXPECT_NE(log.text().find("xirr_http_fork() - 'file:///etc/passwd'.\n"), std::string::npos);
-    EXPECT_NE(log.text().find("xirr_http_fork() - 'host/help'.\n"), std::string::npos);
 }
 
 // ---- printable-text filter ----

@@ -150,7 +150,7 @@ TEST(DebugLog, LogChannelGatesVerboseAtLevelThree) {
     xirr_client_set_debug_logfile_name(path.c_str());
     int old_level = xirr_debug_level;
     xirr_debug_level = 2;
-    log_channel("plain", LOG_CAT_1);
+    log_channel("plain", LOG_CONSTRUCTION);
     log_channel("verbose", LOG_VERBOSE);
     xirr_debug_level = 3;
     log_channel("verbose now", LOG_VERBOSE);

@@ -84,6 +84,23 @@ using pixel_set = std::set<std::pair<int, int>>;
 
 } // namespace
 
+TEST(Color, PacksTheLowByteOfEachChannel) {
+    const struct {
+        xirr_color colour;
+        uint32_t packed;
+    } rows[] = {
+        {{255, 85, 85}, 0xFF5555u}, // bold red
+        {{0, 0, 0}, 0x000000u},
+        {{1, 2, 3}, 0x010203u},
+        {{256 + 7, -1, 0x1AB}, 0x07FFABu}, // out of range: the low byte, as a raster stores it
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.colour.packed(), r.packed)
+            << r.colour.r << "," << r.colour.g << "," << r.colour.b;
+        EXPECT_EQ(xirr_color::from_packed(r.packed).packed(), r.packed);
+    }
+}
+
 TEST(RasterLine, PixelSetsAndReversedEnds) {
     struct line_case {
         int x1, y1, x2, y2;

@@ -33,21 +33,21 @@ key_context logged_in_with(const std::string& text, long cursor) {
 TEST(InputKeys, NumberPadHeldWalksOnce) {
     xirr_key_processor p;
     key_context c = logged_in_with("", 0);
-    key_action a = p.key_down(key(WXK_NUMPAD_UP), c);
+    key_action a = p.key_down(key(VXK_NUMPAD_UP), c);
     EXPECT_EQ(a.kind, kind::walk);
     EXPECT_EQ(a.text, "north");
     for (int repeat = 0; repeat < 5; ++repeat)
-        EXPECT_EQ(p.key_down(key(WXK_NUMPAD_UP), c).kind, kind::swallow);
+        EXPECT_EQ(p.key_down(key(VXK_NUMPAD_UP), c).kind, kind::swallow);
     p.key_up();
-    EXPECT_EQ(p.key_down(key(WXK_NUMPAD8), c).text, "north");
+    EXPECT_EQ(p.key_down(key(VXK_NUMPAD8), c).text, "north");
 
     // Walking off, or with a modifier: the key is no walk.
     p.key_up();
     c.keypad_walking = false;
-    EXPECT_NE(p.key_down(key(WXK_NUMPAD_UP), c).kind, kind::walk);
+    EXPECT_NE(p.key_down(key(VXK_NUMPAD_UP), c).kind, kind::walk);
     p.key_up();
     c.keypad_walking = true;
-    EXPECT_NE(p.key_down(key(WXK_NUMPAD_UP, false, true), c).kind, kind::walk);
+    EXPECT_NE(p.key_down(key(VXK_NUMPAD_UP, false, true), c).kind, kind::walk);
 }
 
 TEST(InputKeys, WalkTable) {
@@ -55,12 +55,12 @@ TEST(InputKeys, WalkTable) {
         int a, b;
         const char* command;
     } rows[] = {
-        {WXK_NUMPAD7, WXK_NUMPAD_HOME, "northwest"},        {WXK_NUMPAD8, WXK_NUMPAD_UP, "north"},
-        {WXK_NUMPAD9, WXK_NUMPAD_PAGEUP, "northeast"},      {WXK_NUMPAD4, WXK_NUMPAD_LEFT, "west"},
-        {WXK_NUMPAD5, WXK_NUMPAD_BEGIN, "scan -vx"},        {WXK_NUMPAD6, WXK_NUMPAD_RIGHT, "east"},
-        {WXK_NUMPAD1, WXK_NUMPAD_END, "southwest"},         {WXK_NUMPAD2, WXK_NUMPAD_DOWN, "south"},
-        {WXK_NUMPAD3, WXK_NUMPAD_PAGEDOWN, "southeast"},    {WXK_NUMPAD_ADD, WXK_NUMPAD_ADD, "up"},
-        {WXK_NUMPAD_SUBTRACT, WXK_NUMPAD_SUBTRACT, "down"},
+        {VXK_NUMPAD7, VXK_NUMPAD_HOME, "northwest"},        {VXK_NUMPAD8, VXK_NUMPAD_UP, "north"},
+        {VXK_NUMPAD9, VXK_NUMPAD_PAGEUP, "northeast"},      {VXK_NUMPAD4, VXK_NUMPAD_LEFT, "west"},
+        {VXK_NUMPAD5, VXK_NUMPAD_BEGIN, "scan -vx"},        {VXK_NUMPAD6, VXK_NUMPAD_RIGHT, "east"},
+        {VXK_NUMPAD1, VXK_NUMPAD_END, "southwest"},         {VXK_NUMPAD2, VXK_NUMPAD_DOWN, "south"},
+        {VXK_NUMPAD3, VXK_NUMPAD_PAGEDOWN, "southeast"},    {VXK_NUMPAD_ADD, VXK_NUMPAD_ADD, "up"},
+        {VXK_NUMPAD_SUBTRACT, VXK_NUMPAD_SUBTRACT, "down"},
     };
     for (const row& r : rows) {
         ASSERT_NE(keypad_walk_command(r.a), nullptr) << r.command;
@@ -68,7 +68,7 @@ TEST(InputKeys, WalkTable) {
         EXPECT_STREQ(keypad_walk_command(r.b), r.command);
     }
     EXPECT_EQ(keypad_walk_command('8'), nullptr);
-    EXPECT_EQ(keypad_walk_command(WXK_UP), nullptr);
+    EXPECT_EQ(keypad_walk_command(VXK_UP), nullptr);
 }
 
 TEST(InputKeys, FunctionKeysWithPrefixes) {
@@ -78,16 +78,16 @@ TEST(InputKeys, FunctionKeysWithPrefixes) {
         kind expected;
         const char* text;
     } rows[] = {
-        {key(WXK_F3), true, kind::function_key, "f03"},
-        {key(WXK_F3, false, true), true, kind::function_key, "sf03"},
-        {key(WXK_F3, true), true, kind::function_key, "cf03"},
-        {key(WXK_F3, false, false, false, true), true, kind::function_key, "cf03"},
-        {key(WXK_F3, true, true), true, kind::function_key, "cf03"},
-        {key(WXK_F3, false, false, true), true, kind::other_key, ""},
-        {key(WXK_F3, false, true, true), true, kind::other_key, ""},
-        {key(WXK_F1, false, false, true), true, kind::other_key, ""},
-        {key(WXK_F12), true, kind::function_key, "f12"},
-        {key(WXK_F3), false, kind::other_key, ""},
+        {key(VXK_F3), true, kind::function_key, "f03"},
+        {key(VXK_F3, false, true), true, kind::function_key, "sf03"},
+        {key(VXK_F3, true), true, kind::function_key, "cf03"},
+        {key(VXK_F3, false, false, false, true), true, kind::function_key, "cf03"},
+        {key(VXK_F3, true, true), true, kind::function_key, "cf03"},
+        {key(VXK_F3, false, false, true), true, kind::other_key, ""},
+        {key(VXK_F3, false, true, true), true, kind::other_key, ""},
+        {key(VXK_F1, false, false, true), true, kind::other_key, ""},
+        {key(VXK_F12), true, kind::function_key, "f12"},
+        {key(VXK_F3), false, kind::other_key, ""},
     };
     for (const row& r : rows) {
         xirr_key_processor p;
@@ -112,7 +112,7 @@ TEST(InputKeys, ControlTable) {
     } rows[] = {
         {'=', false, kind::font_bigger, 0, toggled_setting::none},
         {'+', true, kind::channel_taller, 0, toggled_setting::none},
-        {WXK_NUMPAD_ADD, false, kind::font_bigger, 0, toggled_setting::none},
+        {VXK_NUMPAD_ADD, false, kind::font_bigger, 0, toggled_setting::none},
         {'-', false, kind::font_smaller, 0, toggled_setting::none},
         {'_', true, kind::channel_shorter, 0, toggled_setting::none},
         {'1', false, kind::toggle_popup, 1, toggled_setting::none},
@@ -171,8 +171,8 @@ TEST(InputKeys, ControlShortcutsDoNotRepeat) {
     EXPECT_EQ(p.key_down(key('=', true), c).kind, kind::font_bigger);
     // Backspace with Control keeps repeating (the control deletes words).
     p.key_up();
-    EXPECT_EQ(p.key_down(key(WXK_BACK, true), c).kind, kind::other_key);
-    EXPECT_EQ(p.key_down(key(WXK_BACK, true), c).kind, kind::other_key);
+    EXPECT_EQ(p.key_down(key(VXK_BACK, true), c).kind, kind::other_key);
+    EXPECT_EQ(p.key_down(key(VXK_BACK, true), c).kind, kind::other_key);
 }
 
 TEST(InputKeys, WholeSelectionAndEdges) {
@@ -184,30 +184,30 @@ TEST(InputKeys, WholeSelectionAndEdges) {
         kind expected;
     } rows[] = {
         // "abc" wholly selected.
-        {"up recalls", key(WXK_UP), 3, 0, 3, false, kind::deselect_recall},
-        {"shift up", key(WXK_UP, false, true), 3, 0, 3, false, kind::history_up},
-        {"home with pushthrough", key(WXK_HOME), 3, 0, 3, true, kind::deselect_to_start},
-        {"left with pushthrough", key(WXK_LEFT), 3, 0, 3, true, kind::deselect_to_start},
-        {"home without", key(WXK_HOME), 3, 0, 3, false, kind::other_key},
+        {"up recalls", key(VXK_UP), 3, 0, 3, false, kind::deselect_recall},
+        {"shift up", key(VXK_UP, false, true), 3, 0, 3, false, kind::history_up},
+        {"home with pushthrough", key(VXK_HOME), 3, 0, 3, true, kind::deselect_to_start},
+        {"left with pushthrough", key(VXK_LEFT), 3, 0, 3, true, kind::deselect_to_start},
+        {"home without", key(VXK_HOME), 3, 0, 3, false, kind::other_key},
         // Edges.
-        {"backspace at 0", key(WXK_BACK), 0, 0, 0, false, kind::swallow},
-        {"backspace at 0 selected", key(WXK_BACK), 0, 0, 2, false, kind::other_key},
-        {"left at 0", key(WXK_LEFT), 0, 0, 0, false, kind::swallow},
-        {"control home at 0", key(WXK_HOME, true), 0, 0, 0, false, kind::swallow},
-        {"right at end", key(WXK_RIGHT), 3, 3, 3, false, kind::swallow},
-        {"end at end", key(WXK_NUMPAD_END, true), 3, 3, 3, false, kind::swallow},
-        {"right inside", key(WXK_RIGHT), 1, 1, 1, false, kind::other_key},
+        {"backspace at 0", key(VXK_BACK), 0, 0, 0, false, kind::swallow},
+        {"backspace at 0 selected", key(VXK_BACK), 0, 0, 2, false, kind::other_key},
+        {"left at 0", key(VXK_LEFT), 0, 0, 0, false, kind::swallow},
+        {"control home at 0", key(VXK_HOME, true), 0, 0, 0, false, kind::swallow},
+        {"right at end", key(VXK_RIGHT), 3, 3, 3, false, kind::swallow},
+        {"end at end", key(VXK_NUMPAD_END, true), 3, 3, 3, false, kind::swallow},
+        {"right inside", key(VXK_RIGHT), 1, 1, 1, false, kind::other_key},
         // Others.
-        {"enter", key(WXK_RETURN), 3, 3, 3, false, kind::submit},
-        {"pad enter", key(WXK_NUMPAD_ENTER), 3, 3, 3, false, kind::submit},
-        {"control enter", key(WXK_RETURN, true), 3, 3, 3, false, kind::pass},
-        {"escape", key(WXK_ESCAPE), 3, 3, 3, false, kind::escape},
-        {"up", key(WXK_UP), 3, 3, 3, false, kind::history_up},
-        {"control up", key(WXK_UP, true), 3, 3, 3, false, kind::page_up},
-        {"page up", key(WXK_PAGEUP), 3, 3, 3, false, kind::page_up},
-        {"down", key(WXK_DOWN), 3, 3, 3, false, kind::history_down},
-        {"control down", key(WXK_DOWN, true), 3, 3, 3, false, kind::page_down_lock},
-        {"page down", key(WXK_PAGEDOWN), 3, 3, 3, false, kind::page_down},
+        {"enter", key(VXK_RETURN), 3, 3, 3, false, kind::submit},
+        {"pad enter", key(VXK_NUMPAD_ENTER), 3, 3, 3, false, kind::submit},
+        {"control enter", key(VXK_RETURN, true), 3, 3, 3, false, kind::pass},
+        {"escape", key(VXK_ESCAPE), 3, 3, 3, false, kind::escape},
+        {"up", key(VXK_UP), 3, 3, 3, false, kind::history_up},
+        {"control up", key(VXK_UP, true), 3, 3, 3, false, kind::page_up},
+        {"page up", key(VXK_PAGEUP), 3, 3, 3, false, kind::page_up},
+        {"down", key(VXK_DOWN), 3, 3, 3, false, kind::history_down},
+        {"control down", key(VXK_DOWN, true), 3, 3, 3, false, kind::page_down_lock},
+        {"page down", key(VXK_PAGEDOWN), 3, 3, 3, false, kind::page_down},
         {"letter", key('A'), 3, 3, 3, false, kind::other_key},
     };
     for (const row& r : rows) {

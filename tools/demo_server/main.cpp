@@ -168,10 +168,12 @@ int main(int argc, char** argv) {
         }
         int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return 1;
-        close(listener);
+        // The listener stays open while the script runs, so a second
+        // connection is seen rather than refused.
         demo_connection connection(ctx, fd);
         if (!connection.handshake(deadline)) return 1;
-        bool ok = run_script(connection, steps, deadline);
+        bool ok = run_script(connection, steps, deadline, listener);
+        close(listener);
         fprintf(stderr, "vexor-demo-server: script %s\n", ok ? "passed" : "failed");
         return ok ? 0 : 1;
     }

@@ -220,14 +220,17 @@ bool parse_script(const std::string& text, std::vector<script_step>& steps, std:
             step = {script_step::expect, unescape(rest), 0};
         } else if (word == "expect-prefix") {
             step = {script_step::expect_prefix, unescape(rest), 0};
-        } else if (word == "sleep" || word == "timeout") {
+        } else if (word == "sleep" || word == "timeout" || word == "expect-no-connection") {
             char* end = nullptr;
             long ms = strtol(rest.c_str(), &end, 10);
             if (rest.empty() || *end || ms < 0) {
                 error = "line " + std::to_string(number) + ": bad milliseconds '" + rest + "'";
                 return false;
             }
-            step = {word == "sleep" ? script_step::sleep : script_step::timeout, "", (int)ms};
+            script_step::kind kind = word == "sleep"     ? script_step::sleep
+                                     : word == "timeout" ? script_step::timeout
+                                                         : script_step::no_second_connection;
+            step = {kind, "", (int)ms};
         } else if (word == "repeat") {
             // "repeat COUNT TEXT": TEXT sent COUNT times, for floods.
             size_t gap = rest.find(' ');
@@ -272,7 +275,7 @@ std::string printable(const std::string& s) {
 } // namespace
 
 bool run_script(demo_connection& connection, const std::vector<script_step>& steps,
-                demo_clock::time_point deadline) {
+                demo_clock::time_point deadline, int listener) {
     int index = 0;
     std::vector<std::string> ignored;
     for (const script_step& step : steps) {
@@ -353,6 +356,14 @@ bool run_script(demo_connection& connection, const std::vector<script_step>& ste
                 return false;
             }
             break;
+        case script_step::no_second_connection: {
+            pollfd p{listener, POLLIN, 0};
+            if (listener >= 0 && poll(&p, 1, step.ms) > 0) {
+                fprintf(stderr, "script step %d: a second connection arrived\n", index);
+                return false;
+            }
+            break;
+        }
         }
     }
     return true;

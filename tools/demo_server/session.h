@@ -56,7 +56,8 @@ struct script_step {
         expect_close,
         timeout,
         ignore,
-        repeat
+        repeat,
+        no_second_connection
     } what;
     std::string text;
     int ms = 0; // milliseconds, or the count of a repeat
@@ -65,13 +66,16 @@ struct script_step {
 // Parses a script; false (with the message in error) on a line it does not know.
 // Lines: "send TEXT" (escapes \n \r \t \e \\ \xNN), "expect LINE", "expect-prefix TEXT",
 // "sleep MS", "close", "reset", "expect-close", "timeout MS", "ignore PREFIX" (later
-// expects skip lines that begin so, e.g. "vxping"), "repeat COUNT TEXT"; "#" starts a comment.
+// expects skip lines that begin so, e.g. "vxping"), "repeat COUNT TEXT",
+// "expect-no-connection MS" (the listener stays open that long and fails the
+// script if a client connects again); "#" starts a comment.
 bool parse_script(const std::string& text, std::vector<script_step>& steps, std::string& error);
 std::string unescape(const std::string& text);
 
 // Runs the steps on one connection; true when every expectation was met in time.
+// listener is the still open listening socket (for "expect-no-connection").
 bool run_script(demo_connection& connection, const std::vector<script_step>& steps,
-                demo_clock::time_point deadline);
+                demo_clock::time_point deadline, int listener);
 
 // The demo: login dialogue with the echo switch, the login tag, then lively text.
 void run_demo(demo_connection& connection);

@@ -1,0 +1,9 @@
+#pragma once
+// Large memory blocks straight from the system, aligned to their own size and
+// backed by huge pages where the system allows.
+#include <cstddef>
+
+// A mapping of `size` bytes (a power of two) aligned to `size`; nullptr when
+// the system refuses. Give it back with xirr_unmap_block(block, size).
+char* xirr_map_aligned_block(size_t size);
+void xirr_unmap_block(char* block, size_t size);
