@@ -75,9 +75,4 @@ void xirr_mw::login_show_buttons() {
 
 void xirr_mw::toggle_popup_button(int) {}
 
-void xirr_mw::toggle_automap() {
-    VxConfig& c = VxConfig::instance();
-    c.set_automap_display(c.get_automap_display() ? 0 : 1);
-}
 
-void xirr_mw::change_automap_size(int) {}

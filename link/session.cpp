@@ -30,9 +30,23 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
         if (dirs.enable == dirs_payload::bad)
             XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), bad dirs string '%s'.\n", data);
         if (dirs.has_mask) view_.direction_exits(dirs.mask);
+        if (dirs.has_mask) view_.automap_exits(dirs.mask);
         break;
     }
+    case server_tag::map:
+        view_.tag_map(data, length);
+        break;
+    case server_tag::walkfail:
+        view_.tag_walkfail(data);
+        break;
+    case server_tag::areaname:
+        view_.tag_areaname(data);
+        break;
+    case server_tag::combat:
+        view_.tag_combat(true);
+        break;
     case server_tag::ncombat:
+        view_.tag_combat(false);
         view_.status_enemyhp("");
         break;
     case server_tag::uuid:
@@ -87,8 +101,7 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::group:
         view_.group_update(data, length);
         break;
-    // Panels still to come: map, walkfail, areaname, combat, window_create,
-    // chdiv, chudiv.
+    // Panels still to come: window_create, chdiv, chudiv.
     default:
         no_handler();
         break;

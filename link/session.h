@@ -99,6 +99,13 @@ class session_view {
     virtual void sky_state(const char* data) = 0;
     virtual void status_icons(const char* data) = 0;
     virtual void group_update(const char* data, int length) = 0;
+    // The automap's tags: "map", "walkfail", "areaname", "combat"/"ncombat",
+    // and the exits mask of "dirs".
+    virtual void tag_map(const char* data, int length) {}
+    virtual void tag_walkfail(const char* data) {}
+    virtual void tag_areaname(const char* data) {}
+    virtual void tag_combat(bool on) {}
+    virtual void automap_exits(int mask) {}
 };
 
 class xirr_session : public xirr_stream_sink {

@@ -34,6 +34,13 @@ class xirr_hint_buttons;
 class xirr_fkey_manager;
 
 class xirr_main_window;
+class xirr_automap_display;
+class xirr_automap_frame;
+
+struct automap_layout_size {
+    int width, height;
+};
+
 class xirr_mw : public xirr_frame,
                 public config_listener,
                 public dialog_host,
@@ -264,6 +271,29 @@ class xirr_mw : public xirr_frame,
     void flash_main_display();
     void flash_input_window();
 
+    // ---- Automap (window/mw_automap.cpp) ----
+    void create_automap();
+    void tag_map(const char* data, int length) override;
+    void tag_walkfail(const char* data) override;
+    void tag_areaname(const char* data) override;
+    void tag_combat(bool on) override;
+    void automap_exits(int mask) override;
+    // Stores automap_display, shows or hides panel and frame, enables the
+    // map-size menu items, relayouts.
+    void show_automap(bool shown);
+    void apply_automap_visibility();
+    // Docked: into the frame (layouts 1, 2) or the game text (layout 0); else the floating frame.
+    void place_automap();
+    void toggle_automap_docked();
+    void set_automap_cell_size(int n);
+    // Start-up and login: the cell size from automap_size, docking, visibility.
+    void apply_automap_settings();
+    void connection_clear_automap();
+    automap_layout_size automap_panel_extent() const;
+    void place_automap_in_layout(bool placed, int x, int y);
+    xirr_automap_display* automap_display() { return automap_display_; }
+    xirr_automap_frame* automap_frame() { return automap_frame_; }
+
     // ---- Input line and button bars (input/mw_input.cpp) ----
     bool main_display_is_live() override;
     void lock_main_display() override;
@@ -314,6 +344,8 @@ class xirr_mw : public xirr_frame,
 
     // Panels and frame state (window/mw_frame.cpp)
     xirr_status_display* status_display_ = nullptr;
+    xirr_automap_display* automap_display_ = nullptr;
+    xirr_automap_frame* automap_frame_ = nullptr;
     xirr_status_bar* status_bar_ = nullptr;
     xirr_group_display* group_display_ = nullptr;
     xirr_input_window* input_window_ = nullptr;

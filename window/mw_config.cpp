@@ -2,6 +2,7 @@
 #include "window/mw.h"
 
 #include "config/shared_fonts.h"
+#include "automap/automap_display.h"
 #include "config/vx_config.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
@@ -71,11 +72,13 @@ void xirr_mw::apply_text_font() {
     const wxFont& font = xirr_shared_fonts::instance().text_font();
     set_text_font_from(font);
     hand_text_font(font);
+    if (automap_display_) automap_display_->set_text_font(font);
 }
 
 void xirr_mw::apply_button_font() {
     xirr_shared_fonts& fonts = xirr_shared_fonts::instance();
     set_button_font_from(fonts.button_font());
     if (status_display_) status_display_->set_large_button_font(fonts.large_button_font());
+    if (automap_display_) automap_display_->set_large_button_font(fonts.large_button_font());
     hand_button_font(fonts.button_font(), fonts.large_button_font());
 }

@@ -72,6 +72,7 @@ void xirr_mw::create_panels() {
     status_display_ = new xirr_status_display(this);
     status_display_->SetName("main status display");
     status_display_->Hide();
+    create_automap();
     status_bar_ = new xirr_status_bar(this);
     status_bar_->set_pictures(xirr_images().scroll_lock, xirr_images().indicator);
     status_bar_->set_main_display_hooks(
@@ -107,6 +108,7 @@ void xirr_mw::delayed_initialization() {
     focus_input_window();
     place_group_display();
     last_client_size_ = GetClientSize();
+    apply_automap_settings();
     layout();
     Refresh();
 
@@ -146,6 +148,8 @@ void xirr_mw::layout() {
     z.direction_width = xirr_direction_buttons::preferred_size().x;
     z.direction_height = xirr_direction_buttons::preferred_size().y;
     z.fkey_width = xirr_fkey_manager::preferred_width(46);
+    z.automap_width = automap_panel_extent().width;
+    z.automap_height = automap_panel_extent().height;
     if (group_display_) z.group_height = group_display_->preferred_height();
     layout_result r = compute_layout(W, H, s, z);
 
@@ -161,6 +165,7 @@ void xirr_mw::layout() {
         input_window_->set_size_and_position(r.input.x, r.input.y, r.input.width, r.input.height);
     place_main_display(r.main_display.x, r.main_display.y, r.main_display.width,
                        r.main_display.height);
+    place_automap_in_layout(r.automap.placed, r.automap.x, r.automap.y);
 
     if (status_display_) {
         status_display_->set_show_flags(r.status_hp, r.status_exp, r.status_enemy);
@@ -211,6 +216,7 @@ void xirr_mw::place_group_display() {
 }
 
 void xirr_mw::rebuild_layout() {
+    place_automap();
     place_group_display();
     update_background(false);
     layout();

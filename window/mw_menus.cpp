@@ -191,21 +191,25 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
         return;
     }
     case menu_id::automap:
-        toggle(&VxConfig::get_automap_display, &VxConfig::set_automap_display);
+        toggle_automap();
         return;
     case menu_id::docked_map:
-        if (!c.get_automap_display()) c.set_automap_display(1);
-        toggle(&VxConfig::get_automap_docked, &VxConfig::set_automap_docked);
-        Refresh();
+        toggle_automap_docked();
         return;
     case menu_id::big_map:
-        c.set_automap_size(15);
+        set_automap_cell_size(15);
         return;
     case menu_id::medium_map:
-        c.set_automap_size(11);
+        set_automap_cell_size(11);
         return;
     case menu_id::small_map:
-        c.set_automap_size(7);
+        set_automap_cell_size(7);
+        return;
+    case menu_id::increase_map:
+        change_automap_size(1);
+        return;
+    case menu_id::decrease_map:
+        change_automap_size(-1);
         return;
     case menu_id::keyboard_shortcuts:
         show_keyboard_shortcuts();

@@ -1,6 +1,7 @@
 // The main window's panels as the tags and the server's display commands reach them.
 #include "window/mw.h"
 
+#include "automap/automap_display.h"
 #include "config/vx_config.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
@@ -20,6 +21,7 @@ void xirr_mw::login_show_panels() {
     if (status_display_)
         status_display_->show_for_settings(c.get_hpbar_enable(), c.get_exp_display(),
                                            c.get_enemy_hpbar_enable());
+    apply_automap_settings();
     if (status_bar_) {
         status_bar_->show_sky_bar(c.get_sky_bar() != 0);
         status_bar_->Show(c.get_status_bar() != 0);
@@ -71,7 +73,7 @@ void xirr_mw::config_cmd_process(const char* text) {
     bool flash = command.action == config_action::flash;
     switch (command.panel) {
     case config_panel_word::automap:
-        if (c.get_automap_display() != on) c.set_automap_display(on);
+        if (c.get_automap_display() != on) show_automap(on != 0);
         if (flash) flash_automap();
         break;
     case config_panel_word::hint_buttons:
@@ -107,6 +109,7 @@ void xirr_mw::config_cmd_process(const char* text) {
 }
 
 void xirr_mw::connection_reset_panels() {
+    apply_automap_visibility();
     if (fkey_manager_) fkey_manager_->set_active_all(0);
     if (status_display_) {
         status_display_->reset_values();
@@ -120,6 +123,7 @@ void xirr_mw::connection_reset_panels() {
 }
 
 void xirr_mw::connection_reset_buttons() {
+    connection_clear_automap();
     if (direction_buttons_) direction_buttons_->disable_all();
     if (hint_buttons_) {
         hint_buttons_->clear_all();
@@ -144,5 +148,6 @@ void xirr_mw::restyle_panels() {
     if (hint_buttons_) hint_buttons_->restyle();
     if (fkey_manager_) fkey_manager_->restyle();
     if (status_display_) status_display_->Refresh();
+    if (automap_display_) automap_display_->Refresh();
     if (group_display_) group_display_->Refresh();
 }

@@ -3,5 +3,4 @@
 
 void xirr_mw::channel_clear_all() {}
 void xirr_mw::menu_popup_command(int) {}
-void xirr_mw::flash_automap() {}
 void xirr_mw::flash_popup_buttons() {}

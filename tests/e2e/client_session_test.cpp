@@ -235,7 +235,9 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
 
     // Echoed commands start with a bold yellow ">": tester, look, north and
     // open door; the password and the function key are never echoed.
-    int echoes = colour_runs(after, w, 4, 20, menu, h, x11_rgb{255, 255, 85});
+    // Layout 2 puts the docked automap (203 pixels wide at cell size 11) left of the text.
+    const int left = 203 + 4;
+    int echoes = colour_runs(after, w, left + 4, left + 20, menu, h, x11_rgb{255, 255, 85});
     EXPECT_EQ(echoes, 4);
     EXPECT_NEAR(half, full / 2, 3) << "full " << full << " at row " << best_row;
 
@@ -277,7 +279,7 @@ bool is_logo_red(const x11_rgb& p) { return p.r > 140 && p.g < 90 && p.b < 90; }
 // Panels where the layout rules put them, for each layout, with the default
 // panels of a new character: hint buttons on (width 97), direction buttons
 // off, status bar on (21), input 48, hp and enemy bars (42), the function-key
-// and popup row reserved (46), a docked automap of no size yet.
+// and popup row reserved (46), a docked automap of cell size 11 (203 wide).
 TEST(ClientSession, LayoutsPlaceThePanels) {
     for (int layout : {0, 1, 2}) {
         SCOPED_TRACE("layout " + std::to_string(layout));
@@ -300,7 +302,7 @@ TEST(ClientSession, LayoutsPlaceThePanels) {
         int menu = menu_bar_height(img, w, h, w / 2);
         int W = w, H = h - menu;
         int U = W - 97 - 4;
-        int X = layout == 0 ? 0 : 0 + 4;
+        int X = layout == 0 ? 0 : 203 + 4;
         int B = H - 46 - 21 - 48 - 42;  // top of the status display
         // The main display's white border: left edge and bottom edge.
         EXPECT_TRUE(is_white(at(X, menu + B / 2)));

@@ -104,6 +104,13 @@ struct recording_view : session_view {
     void status_xpp(const char* data) override { add("xpp " + s(data)); }
     void status_enemyhp(const char* data) override { add("enemyhp " + s(data)); }
     void channel_clear_all() override { add("channel clear"); }
+    void tag_map(const char* data, int length) override {
+        add("map " + std::string(data, static_cast<size_t>(length)));
+    }
+    void tag_walkfail(const char* data) override { add("walkfail " + s(data)); }
+    void tag_areaname(const char* data) override { add("areaname " + s(data)); }
+    void tag_combat(bool on) override { add(on ? "combat on" : "combat off"); }
+    void automap_exits(int mask) override { add("map exits " + std::to_string(mask)); }
 };
 
 // A configuration of its own in a temporary folder, with a current record.
@@ -146,16 +153,16 @@ std::vector<dispatch_case> dispatch_cases() {
         {"tag names are case-sensitive", ";tLOGIN;", {}, state::not_logged_in},
         {"dirs on with north only",
          ";sdirs;on AB;edirs;",
-         {"dirs on", "exits 1"},
+         {"dirs on", "exits 1", "map exits 1"},
          state::not_logged_in},
         // (A - 65) << 5 | (Z - 65): five bits per letter.
         {"dirs off with a mask from both letters",
          ";sdirs;OFF BZ;edirs;",
-         {"dirs off", "exits 57"},
+         {"dirs off", "exits 57", "map exits 57"},
          state::not_logged_in},
         {"bad dirs word still applies the mask",
          ";sdirs;maybe AB;edirs;",
-         {"exits 1"},
+         {"exits 1", "map exits 1"},
          state::not_logged_in},
         {"dirs without exits", ";sdirs;on;edirs;", {"dirs on"}, state::not_logged_in},
         {"hp", ";shp;10 20 30 40 50 60;ehp;", {"hp 10 20 30 40 50 60"}, state::not_logged_in},
@@ -163,8 +170,13 @@ std::vector<dispatch_case> dispatch_cases() {
         {"enemyhp", ";senemyhp;50 an orc;eenemyhp;", {"enemyhp 50 an orc"}, state::not_logged_in},
         {"ncombat clears the enemy",
          ";sncombat;over;encombat;",
-         {"enemyhp "},
+         {"combat off", "enemyhp "},
          state::not_logged_in},
+        {"map with its length", ";smap;A\nBD\n;emap;", {"map A\nBD\n"}, state::not_logged_in},
+        {"walkfail", ";swalkfail;3;ewalkfail;", {"walkfail 3"}, state::not_logged_in},
+        {"areaname", ";sareaname;Old Market;eareaname;", {"areaname Old Market"},
+         state::not_logged_in},
+        {"combat", ";tcombat;", {"combat on"}, state::not_logged_in},
         {"colorflash in capitals",
          ";sevent;COLORFLASH 3 red;eevent;",
          {"colorflash 3 red"},
@@ -198,7 +210,7 @@ std::vector<dispatch_case> dispatch_cases() {
          ";sskystate;110 3 720 12:00 pm;eskystate;;sicons;10;eicons;;sgroup;a\nb;egroup;",
          {"sky 110 3 720 12:00 pm", "icons 10", "group a\nb"},
          state::not_logged_in},
-        {"panels still to come stay quiet", ";tchdiv;;tmap;", {}, state::not_logged_in},
+        {"panels still to come stay quiet", ";tchdiv;;tchudiv;", {}, state::not_logged_in},
         {"text around a tag",
          "a\n;tbclear;b",
          {"server a\n", "hint clear", "server b"},

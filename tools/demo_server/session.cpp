@@ -1,5 +1,6 @@
 #include "tools/demo_server/session.h"
 
+#include "tools/demo_server/demo_map.h"
 #include "tools/demo_server/demo_panels.h"
 
 #include <algorithm>
@@ -520,9 +521,10 @@ void run_demo(demo_connection& c) {
         return "\n\x1b[32m<" + std::to_string(hp) + "hp " + std::to_string(mana) + "m " +
                std::to_string(moves) + "mv>\x1b[0m ";
     };
-    auto arrive = [&] {
-        c.send(as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) + status() +
-               panels.skystate(place) + prompt());
+    auto arrive = [&](int moved = -1) {
+        c.send(as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) +
+               tag("areaname", demo_area_name(place)) + tag("map", demo_map_payload(place, moved)) +
+               status() + panels.skystate(place) + prompt());
     };
     arrive();
     c.send(tag("config", "hint_buttons flash"));
@@ -554,11 +556,12 @@ void run_demo(demo_connection& c) {
             } else if (walk >= 0) {
                 int to = rooms[place].exits[walk];
                 if (to < 0) {
-                    c.send("\nAlas, you cannot go that way." + prompt());
+                    c.send("\nAlas, you cannot go that way." +
+                           tag("walkfail", demo_walkfail_payload(walk)) + prompt());
                 } else {
                     place = to;
                     moves = moves > 1 ? moves - 1 : 60;
-                    arrive();
+                    arrive(walk);
                 }
             } else if (line == "help") {
                 c.send(as_text(demo_help_text()) + prompt());
@@ -577,6 +580,7 @@ void run_demo(demo_connection& c) {
                 enemy = 100;
                 c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
                        tag("enemyhp", "100 a cave rat") + tag("sound", "combat/hit") +
+                       tag("combat", "") +
                        tag("event", "colorflash 000000 400000 5 000000 5") + panels.icons(true) +
                        prompt());
             } else if (line == "flee") {
