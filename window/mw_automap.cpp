@@ -3,6 +3,8 @@
 // the overlay place in the embedded layout.
 #include "window/mw.h"
 
+#include "sound/audio_output.h"
+
 #include "automap/automap_display.h"
 #include "config/vx_config.h"
 #include "foundation/log.h"
@@ -16,6 +18,7 @@ void xirr_mw::create_automap() {
     hooks.logged_in = [this] { return is_logged_in(); };
     hooks.send_direction = [this](const char* word) { send_command(word, 1); };
     hooks.focus_back = [this](wxWindow* w) { return transfer_focus_main(w); };
+    hooks.wall_bump = [] { xirr_audio_wall_bump::play(); };
     // The wall-bump sound joins here once audio output exists.
     automap_frame_ = new xirr_automap_frame(this, [this] { show_automap(false); });
     automap_display_ = new xirr_automap_display(this, hooks);
