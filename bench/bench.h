@@ -8,7 +8,7 @@
 struct bench_case {
     std::string name;
     bool needs_display;
-    std::function<void()> run;  // prints its own figures through bench_report
+    std::function<void()> run; // prints its own figures through bench_report
 };
 
 std::vector<bench_case>& bench_registry();
@@ -22,10 +22,10 @@ struct bench_registrar {
 #define VEXOR_BENCH_CONCAT2(a, b) a##b
 #define VEXOR_BENCH_CONCAT(a, b) VEXOR_BENCH_CONCAT2(a, b)
 // VEXOR_BENCHMARK("name", needs_display) { body }
-#define VEXOR_BENCHMARK(name, needs_display)                                       \
-    static void VEXOR_BENCH_CONCAT(bench_fn_, __LINE__)();                         \
-    static bench_registrar VEXOR_BENCH_CONCAT(bench_reg_, __LINE__)(               \
-        name, needs_display, VEXOR_BENCH_CONCAT(bench_fn_, __LINE__));             \
+#define VEXOR_BENCHMARK(name, needs_display)                                                       \
+    static void VEXOR_BENCH_CONCAT(bench_fn_, __LINE__)();                                         \
+    static bench_registrar VEXOR_BENCH_CONCAT(bench_reg_, __LINE__)(                               \
+        name, needs_display, VEXOR_BENCH_CONCAT(bench_fn_, __LINE__));                             \
     static void VEXOR_BENCH_CONCAT(bench_fn_, __LINE__)()
 
 // Runs fn `repeats` times and returns the median wall time in milliseconds.

@@ -62,7 +62,6 @@ class xirr_ansi_display : public xirr_embedded_window, public xirr_ansi_display_
     int scrollbar_shown_ = 1;
     int bordered_ = 1;
     int drawn_flash_step_ = -1;
-
 };
 
 // The "Save Logfile" dialog and writer for a display (the main display).

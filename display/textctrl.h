@@ -78,5 +78,4 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     xirr_color_flash color_flash_;
     std::unique_ptr<xirr_font> font_;
     xirr_ansi_display* owner_ = nullptr;
-
 };

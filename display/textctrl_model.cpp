@@ -69,7 +69,6 @@ void free_chain(xirr_textctrl_chunk* chunk) {
     }
 }
 
-
 } // namespace
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,

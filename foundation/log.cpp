@@ -62,7 +62,7 @@ void open_on_demand() {
     }
 }
 
-}  // namespace
+} // namespace
 
 // A server controls much of what is logged (names, payloads): control bytes are
 // written as escapes so one message stays one line. Trailing line feeds are the

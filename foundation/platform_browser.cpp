@@ -56,8 +56,7 @@ bool xirr_open_browser(const std::string& url, browser_failure_callback on_failu
     if (url.empty() || !wxTheApp || !opener_on_path()) return false;
     // The address travels as one argument, never through a shell.
     const char* argv[] = {opener, url.c_str(), nullptr};
-    opener_process* process =
-        new opener_process(url, std::move(on_failure), std::move(on_success));
+    opener_process* process = new opener_process(url, std::move(on_failure), std::move(on_success));
     if (wxExecute(argv, wxEXEC_ASYNC, process) <= 0) {
         delete process;
         return false;

@@ -18,7 +18,7 @@ void make_private_dirs(const std::string& path) {
         if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
 }
 
-}  // namespace
+} // namespace
 
 std::string xirr_application_data_folder() {
     std::string appdata = env_value("APPDATA");

@@ -50,8 +50,10 @@ class registry_store : public xirr_key_store {
         for (bool more = store_.GetFirstGroup(name, cookie); more;
              more = store_.GetNextGroup(name, cookie))
             groups.push_back(name);
-        for (const auto& entry : entries) store_.DeleteEntry(entry, false);
-        for (const auto& group : groups) store_.DeleteGroup(group);
+        for (const auto& entry : entries)
+            store_.DeleteEntry(entry, false);
+        for (const auto& group : groups)
+            store_.DeleteGroup(group);
     }
     // The store's own save deletes its file before renaming the new one into
     // place; its text goes through the atomic writer instead.

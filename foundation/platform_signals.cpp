@@ -6,9 +6,11 @@ namespace {
 
 volatile std::sig_atomic_t termination_flag = 0;
 
-extern "C" void on_termination_signal(int) { termination_flag = 1; }
+extern "C" void on_termination_signal(int) {
+    termination_flag = 1;
+}
 
-}  // namespace
+} // namespace
 
 void xirr_install_termination_handler() {
     struct sigaction action = {};
@@ -19,4 +21,6 @@ void xirr_install_termination_handler() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-bool xirr_termination_requested() { return termination_flag != 0; }
+bool xirr_termination_requested() {
+    return termination_flag != 0;
+}

@@ -11,7 +11,9 @@ void xirr_random::reset() {
     saved_ = current_;
 }
 
-void xirr_random::restore() { current_ = saved_; }
+void xirr_random::restore() {
+    current_ = saved_;
+}
 
 void xirr_random::mix(int32_t seed) {
     uint32_t b = static_cast<uint32_t>(seed);
@@ -19,7 +21,8 @@ void xirr_random::mix(int32_t seed) {
         b = b * 1664525u + 1013904223u;
         current_.word[i] ^= b;
     }
-    for (int i = 0; i < 8; ++i) draw();
+    for (int i = 0; i < 8; ++i)
+        draw();
 }
 
 uint32_t xirr_random::draw() {

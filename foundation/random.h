@@ -3,19 +3,21 @@
 #include <cstdint>
 
 class xirr_random {
-public:
+  public:
     xirr_random() { reset(); }
 
-    void reset();    // current and saved state to the initial state
-    void restore();  // current state <- saved state
+    void reset();   // current and saved state to the initial state
+    void restore(); // current state <- saved state
     void mix(int32_t seed);
     uint32_t draw();
     // 0..n-1 from the low 16 bits of one draw.
-    int uniform(int n) { return static_cast<int>((static_cast<int64_t>(n) * (draw() & 0xFFFF)) >> 16); }
+    int uniform(int n) {
+        return static_cast<int>((static_cast<int64_t>(n) * (draw() & 0xFFFF)) >> 16);
+    }
     // [0, 1).
     double real() { return (draw() >> 1) / 2147483648.0; }
 
-private:
+  private:
     struct state {
         uint32_t word[8];
         uint32_t carry;

@@ -1,31 +1,37 @@
 #pragma once
 // Text and argument helpers: a bounded text value, blank-separated words,
 // keyword matching, checked number parse and copy, a line reader, lenient UTF-8.
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 
 // A fixed 6000-byte text holding at most 5999 characters; drops what does not fit.
 class bounded_text {
-public:
+  public:
     static constexpr int capacity = 6000;
 
     bounded_text() { clear(); }
     explicit bounded_text(const char* text) { assign(text); }
 
-    void clear() { length_ = 0; buffer_[0] = 0; }
-    void assign(const char* text) { clear(); append(text); }
-    void append(const char* text);  // nullptr appends "(null)"
+    void clear() {
+        length_ = 0;
+        buffer_[0] = 0;
+    }
+    void assign(const char* text) {
+        clear();
+        append(text);
+    }
+    void append(const char* text); // nullptr appends "(null)"
     void append_char(char c);
     void append_format(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void assign_line(const char* text);  // up to the first newline; nullptr clears
-    void append_word(const char* text);  // the first word; nullptr does nothing
+    void assign_line(const char* text); // up to the first newline; nullptr clears
+    void append_word(const char* text); // the first word; nullptr does nothing
 
     const char* c_str() const { return buffer_; }
     int length() const { return length_; }
     bool is_empty() const { return length_ == 0; }
     bool is_full() const { return length_ > capacity - 2; }
 
-private:
+  private:
     char buffer_[capacity];
     int length_;
 };

@@ -35,19 +35,32 @@ struct dispatching_sink : xirr_stream_sink {
                 std::abort();
             break;
         }
-        case server_tag::config: parse_config_command(data); break;
-        case server_tag::hint_button: parse_hint_button(name, data); break;
-        case server_tag::fkey_button: parse_fkey_button(name, data); break;
-        case server_tag::hp: values.apply_hp(data); break;
-        case server_tag::xpp: values.apply_xpp(data, true); break;
-        case server_tag::enemyhp: values.apply_enemyhp(data, status_settings{true, true, true}); break;
-        default: break;
+        case server_tag::config:
+            parse_config_command(data);
+            break;
+        case server_tag::hint_button:
+            parse_hint_button(name, data);
+            break;
+        case server_tag::fkey_button:
+            parse_fkey_button(name, data);
+            break;
+        case server_tag::hp:
+            values.apply_hp(data);
+            break;
+        case server_tag::xpp:
+            values.apply_xpp(data, true);
+            break;
+        case server_tag::enemyhp:
+            values.apply_enemyhp(data, status_settings{true, true, true});
+            break;
+        default:
+            break;
         }
         (void)length;
     }
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xirr_stream_decoder decoder;

@@ -74,5 +74,3 @@ void xirr_mw::login_show_buttons() {
 }
 
 void xirr_mw::toggle_popup_button(int) {}
-
-

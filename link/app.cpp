@@ -45,10 +45,11 @@ bool decode_one(const char* name, wxBitmap* out) {
 void apply_run_overrides(const xirr_command_line& c) {
     VxConfig& config = VxConfig::instance();
     auto refused = [](const char* option, const std::string& value) {
-        XIRR_LOG(1, "Warning - command line %s '%s' is not a valid value, ignored.\n",
-                            option, value.c_str());
+        XIRR_LOG(1, "Warning - command line %s '%s' is not a valid value, ignored.\n", option,
+                 value.c_str());
     };
-    if (!c.server.empty() && !config.override_server(c.server.c_str())) refused("--server", c.server);
+    if (!c.server.empty() && !config.override_server(c.server.c_str()))
+        refused("--server", c.server);
     if (!c.web_host.empty() && !config.override_web_host(c.web_host.c_str()))
         refused("--web-host", c.web_host);
     if (!c.game_host.empty() && !config.override_game_host(c.game_host.c_str()))
@@ -61,7 +62,7 @@ void apply_run_overrides(const xirr_command_line& c) {
     std::exit(1);
 }
 
-}  // namespace
+} // namespace
 
 int decode_builtin_images() {
     xirr_builtin_images& images = xirr_images();
@@ -102,7 +103,8 @@ bool xirr_app::OnInit() {
     config.load_system_config();
 
     std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) args.push_back(std::string(argv[i].utf8_str()));
+    for (int i = 0; i < argc; ++i)
+        args.push_back(std::string(argv[i].utf8_str()));
     xirr_command_line command_line = parse_command_line(args);
     std::strncpy(xirr_state().launcher_version, command_line.launcher_version.c_str(), 256);
     xirr_state().launcher_version[256] = 0;
@@ -122,12 +124,12 @@ bool xirr_app::OnInit() {
     int height = area.GetHeight();
     if (width < 1) {
         XIRR_LOG(1, "Error in OnInit(), got bogus screen/display xsize of %d.  Setting to 640.\n",
-                            width);
+                 width);
         width = 640;
     }
     if (height < 1) {
         XIRR_LOG(1, "Error in OnInit(), got bogus screen/display ysize of %d.  Setting to 480.\n",
-                            height);
+                 height);
         height = 480;
     }
     xirr_state().display_width = width;

@@ -6,7 +6,7 @@
 class xirr_mw;
 
 class xirr_app : public wxApp {
-public:
+  public:
     bool OnInit() override;
     int OnExit() override;
 };
@@ -14,8 +14,8 @@ public:
 // The seven built-in pictures, decoded at start-up.
 struct xirr_builtin_images {
     wxBitmap logo;
-    wxBitmap scroll_lock;   // 21 x 21 with alpha
-    wxBitmap indicator[5];  // 17 x 17 with alpha
+    wxBitmap scroll_lock;  // 21 x 21 with alpha
+    wxBitmap indicator[5]; // 17 x 17 with alpha
 };
 xirr_builtin_images& xirr_images();
 

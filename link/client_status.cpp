@@ -4,10 +4,14 @@
 
 namespace {
 
-char flag(int value) { return value ? '1' : '0'; }
-char one_or_two(int value) { return value == 1 ? '1' : value == 2 ? '2' : '0'; }
+char flag(int value) {
+    return value ? '1' : '0';
+}
+char one_or_two(int value) {
+    return value == 1 ? '1' : value == 2 ? '2' : '0';
+}
 
-}  // namespace
+} // namespace
 
 std::string build_client_status_line(const client_status_values& v) {
     std::string line = "vxlstatus ";

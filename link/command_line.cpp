@@ -2,7 +2,6 @@
 
 #include "foundation/log.h"
 
-
 namespace {
 
 std::string trim(const std::string& s) {
@@ -16,7 +15,7 @@ void log2(const char* format, const std::string& value) {
     XIRR_LOG(2, format, value.c_str());
 }
 
-}  // namespace
+} // namespace
 
 xirr_command_line parse_command_line(const std::vector<std::string>& args) {
     xirr_command_line result;

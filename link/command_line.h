@@ -5,7 +5,7 @@
 #include <vector>
 
 struct xirr_command_line {
-    std::string launcher_version;  // at most 256 characters; empty when absent
+    std::string launcher_version; // at most 256 characters; empty when absent
     // Run overrides as given ("HOST[:PORT]" for the two hosts with ports);
     // empty when not given. The configuration checks and applies them.
     std::string server;

@@ -28,8 +28,8 @@ enum class client_command {
 
 struct command_match {
     client_command rule;
-    const char* rest;  // the text after the first word and its blanks, or nullptr
-    int port;          // connect: the next word's value, 0 for the default port
+    const char* rest; // the text after the first word and its blanks, or nullptr
+    int port;         // connect: the next word's value, 0 for the default port
 };
 
 command_match classify_command(const char* text, bool connected, bool logged_in);

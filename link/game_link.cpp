@@ -10,8 +10,7 @@ void xirr_game_link::append_outgoing_string(const char* text) {
     int length = (int)std::strlen(text);
     int free_space = outgoing_size - outgoing_count_;
     if (length >= free_space) {
-        XIRR_LOG(2, 
-                "Error in append_outgoing_string() - not enough space in outgoing buffer?\n");
+        XIRR_LOG(2, "Error in append_outgoing_string() - not enough space in outgoing buffer?\n");
         length = free_space;
     }
     std::memcpy(outgoing_ + outgoing_count_, text, length);
@@ -50,7 +49,7 @@ link_result xirr_game_link::connect(const xirr_link_settings& settings) {
     if (!xirr_tcp_socket::lookup_address(settings.host.c_str(), &address))
         return link_result::lookup_failed;
     XIRR_LOG(2, "xirr_mw::socket_connect() - dns lookup ok, address '%s', port %d.\n",
-                        settings.host.c_str(), settings.port);
+             settings.host.c_str(), settings.port);
     xirr_ssl_trust_ca_file(settings.tls_ca_file.c_str());
     connection_.set_tls_host(settings.host.c_str());
     connection_.set_handshake_limit_ms(settings.connect_limit_ms);
@@ -109,11 +108,16 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
 
 const char* xirr_game_link::message(link_result result) {
     switch (result) {
-    case link_result::lookup_failed: return lookup_failed_message;
-    case link_result::connect_failed: return connect_failed_message;
-    case link_result::lost: return lost_message;
-    case link_result::closed: return closed_message;
-    case link_result::ok: break;
+    case link_result::lookup_failed:
+        return lookup_failed_message;
+    case link_result::connect_failed:
+        return connect_failed_message;
+    case link_result::lost:
+        return lost_message;
+    case link_result::closed:
+        return closed_message;
+    case link_result::ok:
+        break;
     }
     return nullptr;
 }

@@ -16,10 +16,10 @@ constexpr int xirr_game_link_connect_limit_ms = 5000;
 struct xirr_link_settings {
     std::string host;
     int port = 3102;
-    std::string tls_ca_file;  // empty: system roots only
+    std::string tls_ca_file; // empty: system roots only
     // Bound of the TCP connect and, again, of the TLS handshake.
     int connect_limit_ms = xirr_game_link_connect_limit_ms;
-    std::string identifier;   // at most 33 characters are sent
+    std::string identifier; // at most 33 characters are sent
 };
 
 // How much one tick may read and decode. What is left waits in the kernel,

@@ -3,8 +3,8 @@
 #include "window/mw.h"
 
 #include "config/vx_config.h"
-#include "foundation/log.h"
 #include "foundation/browser.h"
+#include "foundation/log.h"
 #include "foundation/platform_signals.h"
 #include "link/client_status.h"
 
@@ -85,7 +85,9 @@ void xirr_mw::OnPingTimer(wxTimerEvent&) {
     restart_ping_stopwatch();
 }
 
-void xirr_mw::OnSaveTimer(wxTimerEvent&) { save_state(); }
+void xirr_mw::OnSaveTimer(wxTimerEvent&) {
+    save_state();
+}
 
 void xirr_mw::system_shutdown_handler() {
     XIRR_LOG(2, "xirr_mw system_shutdown_handler.\n");

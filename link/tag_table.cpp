@@ -17,25 +17,37 @@ int number_after(const char* name, const char* prefix) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 server_tag classify_tag(const char* name) {
     static const struct {
         const char* name;
         server_tag tag;
     } named[] = {
-        {"login", server_tag::login},       {"map", server_tag::map},
-        {"walkfail", server_tag::walkfail}, {"dirs", server_tag::dirs},
-        {"areaname", server_tag::areaname}, {"combat", server_tag::combat},
-        {"ncombat", server_tag::ncombat},   {"uuid", server_tag::uuid},
-        {"enemyhp", server_tag::enemyhp},   {"group", server_tag::group},
-        {"xpp", server_tag::xpp},           {"event", server_tag::event},
-        {"hp", server_tag::hp},             {"sound", server_tag::sound},
-        {"bclear", server_tag::bclear},     {"window_create", server_tag::window_create},
-        {"append", server_tag::append},     {"unappend", server_tag::unappend},
-        {"chdiv", server_tag::chdiv},       {"chudiv", server_tag::chudiv},
-        {"divert", server_tag::divert},     {"undivert", server_tag::undivert},
-        {"config", server_tag::config},     {"skystate", server_tag::skystate},
+        {"login", server_tag::login},
+        {"map", server_tag::map},
+        {"walkfail", server_tag::walkfail},
+        {"dirs", server_tag::dirs},
+        {"areaname", server_tag::areaname},
+        {"combat", server_tag::combat},
+        {"ncombat", server_tag::ncombat},
+        {"uuid", server_tag::uuid},
+        {"enemyhp", server_tag::enemyhp},
+        {"group", server_tag::group},
+        {"xpp", server_tag::xpp},
+        {"event", server_tag::event},
+        {"hp", server_tag::hp},
+        {"sound", server_tag::sound},
+        {"bclear", server_tag::bclear},
+        {"window_create", server_tag::window_create},
+        {"append", server_tag::append},
+        {"unappend", server_tag::unappend},
+        {"chdiv", server_tag::chdiv},
+        {"chudiv", server_tag::chudiv},
+        {"divert", server_tag::divert},
+        {"undivert", server_tag::undivert},
+        {"config", server_tag::config},
+        {"skystate", server_tag::skystate},
         {"icons", server_tag::icons},
     };
     if (!name) return server_tag::unknown;
@@ -59,7 +71,8 @@ dirs_payload parse_dirs(const char* data) {
         int c0 = static_cast<unsigned char>(exits[0]);
         int c1 = static_cast<unsigned char>(exits[1]);
         p.has_mask = true;
-        p.mask = static_cast<int>((static_cast<unsigned>(c0 - 65) << 5) | static_cast<unsigned>(c1 - 65));
+        p.mask = static_cast<int>((static_cast<unsigned>(c0 - 65) << 5) |
+                                  static_cast<unsigned>(c1 - 65));
     }
     return p;
 }

@@ -3,11 +3,33 @@
 // payloads the dispatcher reads itself. Names are compared exactly.
 
 enum class server_tag {
-    login, map, walkfail, dirs, areaname, combat, ncombat, uuid, enemyhp, group, xpp, event, hp,
-    sound, bclear, window_create, append, unappend, chdiv, chudiv, divert, undivert, config,
-    skystate, icons,
-    fkey_button,  // "bf" + n, n > 0
-    hint_button,  // "b" + n, n > 0
+    login,
+    map,
+    walkfail,
+    dirs,
+    areaname,
+    combat,
+    ncombat,
+    uuid,
+    enemyhp,
+    group,
+    xpp,
+    event,
+    hp,
+    sound,
+    bclear,
+    window_create,
+    append,
+    unappend,
+    chdiv,
+    chudiv,
+    divert,
+    undivert,
+    config,
+    skystate,
+    icons,
+    fkey_button, // "bf" + n, n > 0
+    hint_button, // "b" + n, n > 0
     unknown,
 };
 

@@ -80,8 +80,7 @@ int xirr_ssl_trust_ca_file(const char* path) {
     }
     if (trusted_files().count(path)) return 1;
     if (SSL_CTX_load_verify_locations(context, path, nullptr) != 1) {
-        XIRR_LOG(1, "Error in xirr_ssl_trust_ca_file(), unable to load CA file '%s'.\n",
-                            path);
+        XIRR_LOG(1, "Error in xirr_ssl_trust_ca_file(), unable to load CA file '%s'.\n", path);
         xirr_ssl_log_errors(0);
         return 0;
     }

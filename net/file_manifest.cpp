@@ -20,7 +20,8 @@ bool is_digit(char c) {
 }
 
 int syntax_error(const char* source, const char* problem, const std::string& line) {
-    log_channel((std::string("Syntax error in ") + source + " - " + problem).c_str(), LOG_MANIFEST_SYNTAX);
+    log_channel((std::string("Syntax error in ") + source + " - " + problem).c_str(),
+                LOG_MANIFEST_SYNTAX);
     log_channel(line.c_str(), LOG_MANIFEST_SYNTAX);
     return -1;
 }

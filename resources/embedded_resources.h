@@ -3,7 +3,7 @@
 
 // One built-in file, embedded at build time from resources/.
 struct embedded_resource {
-    const char* name;  // file name without folder, e.g. "logo.png"
+    const char* name; // file name without folder, e.g. "logo.png"
     const unsigned char* data;
     size_t size;
 };

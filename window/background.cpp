@@ -18,10 +18,18 @@ void maze(const pixel_view& v, bool two_colours, const xirr_color c[3], xirr_ran
             uint32_t r = generator.draw();
             const xirr_color& colour = (!two_colours || (r & 0x1C)) ? c[1] : c[0];
             switch (r & 3) {
-            case 0: raster_draw_line(v, x, y, x + 5, y, colour); break;
-            case 1: raster_draw_line(v, x, y, x, y + 5, colour); break;
-            case 2: raster_draw_line(v, x, y, x - 5, y, colour); break;
-            default: raster_draw_line(v, x, y, x, y - 5, colour); break;
+            case 0:
+                raster_draw_line(v, x, y, x + 5, y, colour);
+                break;
+            case 1:
+                raster_draw_line(v, x, y, x, y + 5, colour);
+                break;
+            case 2:
+                raster_draw_line(v, x, y, x - 5, y, colour);
+                break;
+            default:
+                raster_draw_line(v, x, y, x, y - 5, colour);
+                break;
             }
         }
     }
@@ -57,18 +65,27 @@ void bubbles(const pixel_view& v, const xirr_color c[3], xirr_random& generator)
     }
 }
 
-}  // namespace
+} // namespace
 
 void draw_background(const pixel_view& view, int style, const xirr_color colours[3],
                      xirr_random& generator) {
     if (!view.valid()) return;
     raster_clear(view, style == bg_solid ? colours[2] : black);
     switch (style) {
-    case bg_maze1: maze(view, false, colours, generator); break;
-    case bg_maze2: maze(view, true, colours, generator); break;
-    case bg_maze3: diagonals(view, colours, generator); break;
-    case bg_bubbles: bubbles(view, colours, generator); break;
-    default: break;
+    case bg_maze1:
+        maze(view, false, colours, generator);
+        break;
+    case bg_maze2:
+        maze(view, true, colours, generator);
+        break;
+    case bg_maze3:
+        diagonals(view, colours, generator);
+        break;
+    case bg_bubbles:
+        bubbles(view, colours, generator);
+        break;
+    default:
+        break;
     }
 }
 

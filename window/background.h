@@ -7,7 +7,14 @@
 class xirr_random;
 
 // Style numbers as the setting stores them.
-enum background_style { bg_none = 0, bg_solid = 1, bg_maze1 = 2, bg_maze2 = 3, bg_bubbles = 4, bg_maze3 = 5 };
+enum background_style {
+    bg_none = 0,
+    bg_solid = 1,
+    bg_maze1 = 2,
+    bg_maze2 = 3,
+    bg_bubbles = 4,
+    bg_maze3 = 5
+};
 
 // Draws the whole view in a style. The generator is restored to its saved
 // state and a seed mixed in per row, so a pattern is the same every time.

@@ -2,10 +2,14 @@
 
 namespace {
 
-void print(text_steps& steps, const char* text) { steps.push_back({text_step::text, text, 0}); }
-void code(text_steps& steps, int value) { steps.push_back({text_step::ansi_code, "", value}); }
+void print(text_steps& steps, const char* text) {
+    steps.push_back({text_step::text, text, 0});
+}
+void code(text_steps& steps, int value) {
+    steps.push_back({text_step::ansi_code, "", value});
+}
 
-}  // namespace
+} // namespace
 
 void append_separator_line(text_steps& steps) {
     code(steps, 0x01);
@@ -41,7 +45,8 @@ text_steps keyboard_shortcuts_text(bool logged_in) {
         "\nControl 1-9       - quick open/close of popup windows",
         "\nControl-Shift 1-9 - quick enable/disable of various features",
     };
-    for (const char* line : lines) print(s, line);
+    for (const char* line : lines)
+        print(s, line);
     if (logged_in) print(s, "\nF1-F12            - trigger aliases 'f01' through 'f12'");
     print(s, "\nUp/Down           - look through previous commands");
     append_separator_line(s);

@@ -9,8 +9,8 @@
 
 struct text_step {
     enum kind_t { text, ansi_code } kind;
-    std::string value;  // text to print
-    int code = 0;       // ANSI value as the display takes it (0x01, 0x33, ...)
+    std::string value; // text to print
+    int code = 0;      // ANSI value as the display takes it (0x01, 0x33, ...)
 };
 
 using text_steps = std::vector<text_step>;

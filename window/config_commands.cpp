@@ -8,7 +8,7 @@ struct panel_row {
     const char* keyword;
     config_panel_word panel;
     const char* handler;
-    bool takes_switch;  // enable / disable
+    bool takes_switch; // enable / disable
     bool takes_flash;
 };
 
@@ -25,7 +25,7 @@ const panel_row rows[] = {
     {"exp_bar", config_panel_word::exp_bar, "parse_cmd_exp_bar", true, false},
 };
 
-}  // namespace
+} // namespace
 
 config_command parse_config_command(const char* text) {
     config_command c{config_panel_word::unknown, config_action::none, nullptr};

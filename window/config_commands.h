@@ -2,8 +2,16 @@
 // The server's "config" tag: a panel keyword and an action word.
 
 enum class config_panel_word {
-    automap, hint_buttons, fkey_buttons, status_bar, popup_buttons, main_window, input_window,
-    direction_buttons, exp_bar, unknown,
+    automap,
+    hint_buttons,
+    fkey_buttons,
+    status_bar,
+    popup_buttons,
+    main_window,
+    input_window,
+    direction_buttons,
+    exp_bar,
+    unknown,
 };
 
 enum class config_action { enable, disable, flash, none, rejected };
@@ -11,7 +19,7 @@ enum class config_action { enable, disable, flash, none, rejected };
 struct config_command {
     config_panel_word panel;
     config_action action;
-    const char* action_text;  // the action word as sent (for the log), or nullptr
+    const char* action_text; // the action word as sent (for the log), or nullptr
 };
 
 // Which panel and which action; actions a panel does not take are rejected.

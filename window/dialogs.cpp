@@ -46,8 +46,12 @@ void xirr_guard_dialog::finish(const char* log_line, int code) {
         Hide();
 }
 
-void xirr_guard_dialog::ok_clicked(wxCommandEvent&) { on_ok(); }
-void xirr_guard_dialog::no_clicked(wxCommandEvent&) { on_no(); }
+void xirr_guard_dialog::ok_clicked(wxCommandEvent&) {
+    on_ok();
+}
+void xirr_guard_dialog::no_clicked(wxCommandEvent&) {
+    on_no();
+}
 void xirr_guard_dialog::cancel_clicked(wxCommandEvent&) {
     if (IsModal())
         EndModal(wxID_CANCEL);

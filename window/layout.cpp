@@ -10,7 +10,7 @@ void place(layout_place& p, int x, int y, int w, int h) {
     p.height = h;
 }
 
-}  // namespace
+} // namespace
 
 layout_result compute_layout(int W, int H, const layout_settings& s, const layout_panel_sizes& z) {
     layout_result r;

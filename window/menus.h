@@ -9,7 +9,7 @@ enum : int {
     disconnect = 2,
     save_logfile = 3,
     save_and_quit = 4,
-    verify_exit = 5,  // the frame's close request
+    verify_exit = 5, // the frame's close request
     clear_scrollback = 6,
     use_default_preferences = 35,
     default_color_background = 60,
@@ -27,10 +27,10 @@ enum : int {
     keyboard_shortcuts = 76,
     basic_commands = 77,
     more_commands = 78,
-    web_first = 79,  // 79..92: web links
+    web_first = 79, // 79..92: web links
     web_last = 92,
     about = 93,
-    popup_first = 94,  // 94..109: popup windows, newest first
+    popup_first = 94, // 94..109: popup windows, newest first
     popup_last = 109,
     popups_not_connected = 110,
     popups_reset_positions = 111,

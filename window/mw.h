@@ -373,7 +373,6 @@ class xirr_mw : public xirr_frame,
 
     // Main display widget (window/mw_display.cpp)
     xirr_main_window* main_display_ = nullptr;
-
 };
 
 // The process-wide state of start-up and the tick.

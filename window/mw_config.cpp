@@ -1,8 +1,8 @@
 // The main window as the configuration's listener: marks, panels, relayout.
 #include "window/mw.h"
 
-#include "config/shared_fonts.h"
 #include "automap/automap_display.h"
+#include "config/shared_fonts.h"
 #include "config/vx_config.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
@@ -33,7 +33,8 @@ void xirr_mw::config_show_panel(config_panel panel, bool shown) {
     case config_panel::group_display:
         if (group_display_ && !shown) group_display_->Hide();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

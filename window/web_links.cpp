@@ -8,8 +8,10 @@ const web_link links[] = {
     {81, false, "/guides", "?vx", "\nOpening the Mirethorn Player Guides page in your browser..."},
     {82, true, "/help", "", "\nOpening the help page search engine in your browser..."},
     {83, false, "/maps", "?vx", "\nOpening the Mirethorn Maps page in your web browser..."},
-    {84, true, "/shops", "", "\nOpening the Mirethorn Stores and Shops page in your web browser..."},
-    {85, true, "/spells", "", "\nOpening the Mirethorn Spells and Skills page in your web browser..."},
+    {84, true, "/shops", "",
+     "\nOpening the Mirethorn Stores and Shops page in your web browser..."},
+    {85, true, "/spells", "",
+     "\nOpening the Mirethorn Spells and Skills page in your web browser..."},
     {86, false, "/quests", "?vx", "\nOpening the Mirethorn Quest Guides in your web browser..."},
     {87, true, "/areas", "", "\nOpening the Mirethorn Area list in your web browser..."},
     {88, true, "/rules", "", "\nOpening the Mirethorn Rules in your web browser..."},
@@ -19,7 +21,7 @@ const web_link links[] = {
     {92, true, "/changes", "", "\nOpening the Mirethorn Changelog in your web browser..."},
 };
 
-}  // namespace
+} // namespace
 
 const web_link* find_web_link(int menu_id) {
     for (const web_link& link : links)

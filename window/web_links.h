@@ -5,9 +5,9 @@
 
 struct web_link {
     int menu_id;
-    bool on_game_host;  // port 8080 of the game host, else the web host
+    bool on_game_host; // port 8080 of the game host, else the web host
     const char* path;
-    const char* query;  // "" for none
+    const char* query; // "" for none
     const char* message;
 };
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,7 +21,8 @@ std::string run_capture(const std::string& command) {
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;
     std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), p)) out += buffer.data();
+    while (fgets(buffer.data(), buffer.size(), p))
+        out += buffer.data();
     pclose(p);
     return out;
 }
@@ -31,7 +32,7 @@ bool has_files(const std::string& dir) {
     return !listing.empty();
 }
 
-}  // namespace
+} // namespace
 
 TEST(AppStartup, CreatesItsFolderShowsTheWindowAndExitsInOrder) {
     const std::string binary = vexor_binary();
@@ -78,12 +79,13 @@ TEST(AppStartup, NoApplicationDataFolderFailsWithStatusOne) {
     const std::string binary = vexor_binary();
     temp_dir t;
     mkdir((t / "tmp").c_str(), 0700);
-    child_process client({"/usr/bin/env", "-u", "APPDATA", "-u", "HOME", "-u", "XDG_CONFIG_HOME",
-                          binary},
-                         {"TMPDIR=" + (t / "tmp"), "NO_AT_BRIDGE=1"}, t / "out.txt");
+    child_process client(
+        {"/usr/bin/env", "-u", "APPDATA", "-u", "HOME", "-u", "XDG_CONFIG_HOME", binary},
+        {"TMPDIR=" + (t / "tmp"), "NO_AT_BRIDGE=1"}, t / "out.txt");
     ASSERT_TRUE(client.wait(10000));
     EXPECT_EQ(client.exit_status(), 1);
     // The boot failure is an error, so it reaches the log in a fallback folder.
-    EXPECT_NE(read_file(t / "tmp/mirethorn_vexor.txt").find("Boot failed, unable to get at system config directory."),
+    EXPECT_NE(read_file(t / "tmp/mirethorn_vexor.txt")
+                  .find("Boot failed, unable to get at system config directory."),
               std::string::npos);
 }

@@ -53,15 +53,14 @@ struct client_session {
                                          server->ca_file()};
         argv.insert(argv.end(), client_options.begin(), client_options.end());
         std::vector<std::string> env = client_env(t);
-        if (const char* path = std::getenv("SESSION_PATH")) env.push_back(std::string("PATH=") + path);
+        if (const char* path = std::getenv("SESSION_PATH"))
+            env.push_back(std::string("PATH=") + path);
         client = std::make_unique<child_process>(argv, env, t / "client.txt");
         window = x.find_window("Mirethorn", 10000);
     }
 
     // Waits until the window's title is `title` (the login changes it).
-    bool wait_for_title(const std::string& title, int ms) {
-        return x.find_window(title, ms) != 0;
-    }
+    bool wait_for_title(const std::string& title, int ms) { return x.find_window(title, ms) != 0; }
     // Waits until the server has received a line beginning with `prefix`.
     bool wait_for_received(const std::string& prefix, int ms = 20000) {
         return poll_until(
@@ -88,9 +87,7 @@ struct client_session {
             },
             ms);
     }
-    void type(const std::string& text) {
-        session_xdotool("type --delay 20 '" + text + "'");
-    }
+    void type(const std::string& text) { session_xdotool("type --delay 20 '" + text + "'"); }
     void key(const std::string& name) { session_xdotool("key " + name); }
     // Types the name and the password the login script expects: each once the
     // server has what came before and the client has shown the prompt.
@@ -141,7 +138,8 @@ int colour_runs(const std::vector<x11_rgb>& pixels, int width, int x0, int x1, i
     bool in_run = false;
     for (int y = y0; y < y1; ++y) {
         bool found = false;
-        for (int x = x0; x < x1 && !found; ++x) found = near(pixels[static_cast<size_t>(y) * width + x]);
+        for (int x = x0; x < x1 && !found; ++x)
+            found = near(pixels[static_cast<size_t>(y) * width + x]);
         if (found && !in_run) ++runs;
         in_run = found;
     }
@@ -150,21 +148,21 @@ int colour_runs(const std::vector<x11_rgb>& pixels, int width, int x0, int x1, i
 
 // The login dialogue; `layout` is the character's layout as the status line reports it.
 std::string login_script(int layout = 2) {
-    return
-    "timeout 60000\n"
-    "expect-prefix _Vexor \n"
-    "ignore vxping\n"
-    "send By what name are you known? \n"
-    "expect tester\n"
-    "send \\nPassword: \\xff\\xfe\\x01\n"
-    "expect s3cr3t\n"
-    // The default settings of a new character with vote reminders on; audio is
-    // off, since the test run has no sound device.
-    "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
-    "expect vxlstatus 010101111111" + std::to_string(layout) + "1101101  1  2  3\n";
+    return "timeout 60000\n"
+           "expect-prefix _Vexor \n"
+           "ignore vxping\n"
+           "send By what name are you known? \n"
+           "expect tester\n"
+           "send \\nPassword: \\xff\\xfe\\x01\n"
+           "expect s3cr3t\n"
+           // The default settings of a new character with vote reminders on; audio is
+           // off, since the test run has no sound device.
+           "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
+           "expect vxlstatus 010101111111" +
+           std::to_string(layout) + "1101101  1  2  3\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
     client_session s(login_script() +
@@ -245,14 +243,13 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
 }
 
 TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
-    client_session s(login_script() +
-                     "expect quit -check\n"
-                     "expect \n"
-                     "expect recall\n"
-                     "expect quit -f\n"
-                     "expect recall\n"
-                     "expect quit -f\n"
-                     "close\n");
+    client_session s(login_script() + "expect quit -check\n"
+                                      "expect \n"
+                                      "expect recall\n"
+                                      "expect quit -f\n"
+                                      "expect recall\n"
+                                      "expect quit -f\n"
+                                      "close\n");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
     s.answer_login();
     unsigned long logged_in = s.x.find_window("Mirethorn - Player Tester", 10000);
@@ -271,10 +268,14 @@ TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
 
 namespace {
 
-bool is_white(const x11_rgb& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
-bool is_logo_red(const x11_rgb& p) { return p.r > 140 && p.g < 90 && p.b < 90; }
+bool is_white(const x11_rgb& p) {
+    return p.r == 255 && p.g == 255 && p.b == 255;
+}
+bool is_logo_red(const x11_rgb& p) {
+    return p.r > 140 && p.g < 90 && p.b < 90;
+}
 
-}  // namespace
+} // namespace
 
 // Panels where the layout rules put them, for each layout, with the default
 // panels of a new character: hint buttons on (width 97), direction buttons
@@ -303,7 +304,7 @@ TEST(ClientSession, LayoutsPlaceThePanels) {
         int W = w, H = h - menu;
         int U = W - 97 - 4;
         int X = layout == 0 ? 0 : 203 + 4;
-        int B = H - 46 - 21 - 48 - 42;  // top of the status display
+        int B = H - 46 - 21 - 48 - 42; // top of the status display
         // The main display's white border: left edge and bottom edge.
         EXPECT_TRUE(is_white(at(X, menu + B / 2)));
         EXPECT_FALSE(is_white(at(X + 1, menu + B / 2)));
@@ -317,7 +318,8 @@ TEST(ClientSession, LayoutsPlaceThePanels) {
             // bottom rows that no panel fills yet.
             int cx = layout == 1 ? 48 : W - 48;
             bool red = false;
-            for (int y = menu + H - 60; y < menu + H - 20 && !red; ++y) red = is_logo_red(at(cx, y));
+            for (int y = menu + H - 60; y < menu + H - 20 && !red; ++y)
+                red = is_logo_red(at(cx, y));
             EXPECT_TRUE(red);
         }
         EXPECT_EQ(s.finish(20000), 0) << s.server_log();

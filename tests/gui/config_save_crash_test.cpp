@@ -69,7 +69,6 @@ TEST_F(config_file_store_test, MigrationStoppedAtAnyStepKeepsTheIdentifier) {
     }
 }
 
-
 // A save stopped after any step of any of its writes (as if the client were killed, or
 // as if that step failed) leaves each of the store, the system file and a character file
 // either old or new, and the next start finds a consistent identifier and settings.
@@ -185,5 +184,4 @@ TEST_F(config_file_store_test, SavesAreCoalescedAndUnchangedFilesAreNotRewritten
     EXPECT_EQ(config_->get_sky_bar(), 0);
 }
 
-
-}  // namespace
+} // namespace

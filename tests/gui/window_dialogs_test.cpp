@@ -36,7 +36,7 @@ std::string label(wxDialog& d, int id) {
     return w ? std::string(w->GetLabel().utf8_str()) : std::string("(none)");
 }
 
-}  // namespace
+} // namespace
 
 TEST(GuardDialogs, TitlesAndButtons) {
     wxFrame frame(nullptr, wxID_ANY, "f");
@@ -65,7 +65,8 @@ TEST(GuardDialogs, ButtonSequences) {
         recording_host host;
         xirr_pgm_exit_dialog d(&frame, &host);
         click(d, wxID_OK);
-        EXPECT_EQ(host.sent, (seq{{"", 0}, {"recall", 0}, {"quit -f", 0}, {"recall", 0}, {"quit -f", 0}}));
+        EXPECT_EQ(host.sent,
+                  (seq{{"", 0}, {"recall", 0}, {"quit -f", 0}, {"recall", 0}, {"quit -f", 0}}));
         click(d, wxID_NO);
         EXPECT_EQ(host.shutdowns, 1);
     }
@@ -74,7 +75,8 @@ TEST(GuardDialogs, ButtonSequences) {
         xirr_disconnect_dialog d(&frame, &host);
         click(d, wxID_OK);
         // Only the last "quit" may be echoed.
-        EXPECT_EQ(host.sent, (seq{{"", 0}, {"recall", 0}, {"quit", 0}, {"recall", 0}, {"quit", 1}}));
+        EXPECT_EQ(host.sent,
+                  (seq{{"", 0}, {"recall", 0}, {"quit", 0}, {"recall", 0}, {"quit", 1}}));
         host.sent.clear();
         click(d, wxID_NO);
         EXPECT_EQ(host.sent, (seq{{"//disconnect", 0}}));
@@ -94,17 +96,19 @@ TEST(MenuBar, TreeLabelsAndPopupsMenu) {
     wxMenuBar* bar = build_menu_bar();
     frame.SetMenuBar(bar);
     ASSERT_EQ(bar->GetMenuCount(), 7u);
-    const char* titles[] = {"&File", "&Preferences", "&Themes", "&Popups", "&Maps", "Online &Info", "&Help"};
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    const char* titles[] = {"&File", "&Preferences", "&Themes", "&Popups",
+                            "&Maps", "Online &Info", "&Help"};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     EXPECT_EQ(bar->FindItem(4)->GetItemLabel(), "Save and &Quit");
     EXPECT_TRUE(bar->FindItem(14)->IsCheckable());
     EXPECT_EQ(bar->FindItem(21)->GetItemLabel(), "Vertical");
     EXPECT_EQ(bar->FindItem(110)->GetItemLabel(), "Not Connected");
     EXPECT_FALSE(bar->IsEnabled(110));
-    EXPECT_EQ(config_menu::theme_item(45, 1), 51);  // Blue
-    EXPECT_EQ(config_menu::theme_item(36, 2), 36);  // Red
-    EXPECT_EQ(config_menu::theme_item(36, 7), -1);  // an unlisted value checks none
-    EXPECT_EQ(config_menu::background_style_item(4), 59);  // Bubbles
+    EXPECT_EQ(config_menu::theme_item(45, 1), 51);        // Blue
+    EXPECT_EQ(config_menu::theme_item(36, 2), 36);        // Red
+    EXPECT_EQ(config_menu::theme_item(36, 7), -1);        // an unlisted value checks none
+    EXPECT_EQ(config_menu::background_style_item(4), 59); // Bubbles
     EXPECT_EQ(config_menu::font_colors_item(1), 64);
     EXPECT_EQ(config_menu::font_colors_item(3), 63);
 }

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +16,8 @@ child_process::child_process(const std::vector<std::string>& argv,
                              const std::vector<std::string>& env, const std::string& log_file) {
     pid_ = fork();
     if (pid_ == 0) {
-        for (const std::string& e : env) putenv(strdup(e.c_str()));
+        for (const std::string& e : env)
+            putenv(strdup(e.c_str()));
         if (!log_file.empty()) {
             int fd = open(log_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             if (fd >= 0) {
@@ -26,7 +27,8 @@ child_process::child_process(const std::vector<std::string>& argv,
             }
         }
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -53,7 +55,9 @@ bool child_process::wait(int ms) {
     }
 }
 
-bool child_process::running() { return pid_ > 0 && !wait(0); }
+bool child_process::running() {
+    return pid_ > 0 && !wait(0);
+}
 
 void child_process::kill_now() {
     if (pid_ <= 0) return;

@@ -4,12 +4,12 @@
 #include <vector>
 
 class child_process {
-public:
+  public:
     // Starts argv[0] with the given arguments and extra "NAME=value" environment
     // entries; stdout and stderr go to the log file when one is given.
-    child_process(const std::vector<std::string>& argv,
-                  const std::vector<std::string>& env = {}, const std::string& log_file = "");
-    ~child_process();  // kills the child if it still runs
+    child_process(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                  const std::string& log_file = "");
+    ~child_process(); // kills the child if it still runs
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
 
@@ -21,7 +21,7 @@ public:
     // Exit status, or 128 + signal when killed by one; -1 while unknown.
     int exit_status() const { return status_; }
 
-private:
+  private:
     int pid_ = -1;
     int status_ = -1;
 };

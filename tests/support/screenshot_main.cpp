@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     x11_session x;
     unsigned long window = x.ok() ? x.find_window(argv[1], 5000) : 0;
     int width = 0, height = 0;
-    std::vector<x11_rgb> pixels = window ? x.capture(window, &width, &height) : std::vector<x11_rgb>();
+    std::vector<x11_rgb> pixels =
+        window ? x.capture(window, &width, &height) : std::vector<x11_rgb>();
     if (pixels.empty()) {
         std::fprintf(stderr, "no window named '%s'\n", argv[1]);
         return 1;

@@ -46,7 +46,9 @@ void write_file(const std::string& path, const std::string& text) {
     out << text;
 }
 
-bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+bool file_exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 namespace {
 
@@ -55,10 +57,14 @@ std::string from_env_or(const char* name, const char* recorded) {
     return value && *value ? value : recorded;
 }
 
-}  // namespace
+} // namespace
 
-std::string source_dir() { return from_env_or("VEXOR_SOURCE_DIR", VEXOR_SOURCE_DIR_PATH); }
-std::string vexor_binary() { return from_env_or("VEXOR_BINARY", VEXOR_BINARY_PATH); }
+std::string source_dir() {
+    return from_env_or("VEXOR_SOURCE_DIR", VEXOR_SOURCE_DIR_PATH);
+}
+std::string vexor_binary() {
+    return from_env_or("VEXOR_BINARY", VEXOR_BINARY_PATH);
+}
 std::string demo_server_binary() {
     return from_env_or("VEXOR_DEMO_SERVER", VEXOR_DEMO_SERVER_PATH);
 }

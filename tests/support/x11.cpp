@@ -9,7 +9,9 @@
 
 namespace {
 
-Display* dpy(void* d) { return static_cast<Display*>(d); }
+Display* dpy(void* d) {
+    return static_cast<Display*>(d);
+}
 
 unsigned long search(Display* d, Window w, const std::string& name) {
     char* text = nullptr;
@@ -22,12 +24,13 @@ unsigned long search(Display* d, Window w, const std::string& name) {
     unsigned int count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
     unsigned long found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) found = search(d, children[i], name);
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = search(d, children[i], name);
     if (children) XFree(children);
     return found;
 }
 
-}  // namespace
+} // namespace
 
 x11_session::x11_session() {
     // The X server sometimes drops a fresh connection on a loaded machine;

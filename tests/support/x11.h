@@ -10,8 +10,8 @@ struct x11_rgb {
 };
 
 class x11_session {
-public:
-    x11_session();  // opens $DISPLAY
+  public:
+    x11_session(); // opens $DISPLAY
     ~x11_session();
     x11_session(const x11_session&) = delete;
     x11_session& operator=(const x11_session&) = delete;
@@ -27,6 +27,6 @@ public:
     // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
     void request_close(unsigned long window);
 
-private:
+  private:
     void* display_ = nullptr;
 };

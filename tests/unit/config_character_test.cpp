@@ -379,7 +379,7 @@ TEST_F(config_test, OldStyleFileMovesUnderCharConfigs) {
     EXPECT_EQ(r->sky_bar, 0);
     EXPECT_FALSE(file_exists(old_path));
     ASSERT_TRUE(file_exists(char_file("Hero")));
-    const xirr_char_config before_restart = *r;  // the restart frees the old record
+    const xirr_char_config before_restart = *r; // the restart frees the old record
     xirr_char_config* again = restart().get_or_load("Hero");
     ASSERT_TRUE(again);
     EXPECT_TRUE(*again == before_restart);

@@ -26,7 +26,6 @@ bool is_default_uuid(const std::string& uuid) {
                        [](char c) { return isdigit(c) || (c >= 'a' && c <= 'f'); });
 }
 
-
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
 
 TEST_F(config_test, FirstStartWithEmptyStoreAndFolder) {

@@ -203,8 +203,7 @@ TEST(DisplayFlash, BadDurationsRefused) {
     // bounded time and nothing overflows.
     xirr_color_flash big;
     const int cap = xirr_color_flash::max_segment_steps;
-    EXPECT_EQ(big.parse_colorflash("000000 FFFFFF 2147483647 000000 2147483647"),
-              2 * (cap + 1));
+    EXPECT_EQ(big.parse_colorflash("000000 FFFFFF 2147483647 000000 2147483647"), 2 * (cap + 1));
     EXPECT_TRUE(logs.saw("xirr_textctrl::parse_colorflash() - duration 2147483647 shortened to " +
                          std::to_string(cap) + ".\n"));
     EXPECT_EQ(big.blend_flashes(xirr_color(0, 0, 0)), xirr_color(0, 0, 0));
@@ -215,7 +214,8 @@ TEST(DisplayFlash, FlashesAndSegmentsAreBounded) {
     xirr_color_flash m;
     // The seventeenth flash replaces the oldest: the red one is gone.
     m.parse_colorflash("FF0000 FF0000 100");
-    for (int i = 1; i < xirr_color_flash::max_flashes; ++i) m.parse_colorflash("000010 000010 100");
+    for (int i = 1; i < xirr_color_flash::max_flashes; ++i)
+        m.parse_colorflash("000010 000010 100");
     EXPECT_EQ(m.flash_count(), xirr_color_flash::max_flashes);
     EXPECT_EQ(m.blend_flashes(xirr_color(0, 0, 0)), xirr_color(255, 0, 16));
     m.parse_colorflash("000010 000010 100");
@@ -226,7 +226,8 @@ TEST(DisplayFlash, FlashesAndSegmentsAreBounded) {
 
     // Segments past the cap are dropped: the steps count only those kept.
     std::string many = "000000";
-    for (int i = 0; i < 200; ++i) many += " 112233 1";
+    for (int i = 0; i < 200; ++i)
+        many += " 112233 1";
     xirr_color_flash n;
     EXPECT_EQ(n.parse_colorflash(many.c_str()), xirr_color_flash::max_segments * 2);
     EXPECT_TRUE(logs.saw("xirr_textctrl::parse_colorflash() - segments past 64 dropped.\n"));

@@ -20,18 +20,20 @@ bool is_dir(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
+} // namespace
 
 // Expected draws computed with a separate script from the generator's formula.
 TEST(Random, FirstDrawsAfterResetAndMix) {
     xirr_random r;
     const uint32_t after_reset[] = {3206204568u, 3917071026u, 1524314850u, 749932902u, 2635352178u};
-    for (uint32_t expected : after_reset) EXPECT_EQ(r.draw(), expected);
+    for (uint32_t expected : after_reset)
+        EXPECT_EQ(r.draw(), expected);
 
     r.reset();
     r.mix(12345);
     const uint32_t after_mix[] = {3215067380u, 2108199593u, 2102679733u, 75982663u, 2156128630u};
-    for (uint32_t expected : after_mix) EXPECT_EQ(r.draw(), expected);
+    for (uint32_t expected : after_mix)
+        EXPECT_EQ(r.draw(), expected);
 
     r.reset();
     EXPECT_EQ(r.uniform(100), 79);
@@ -43,7 +45,8 @@ TEST(Random, LockstepRestoreAndReal) {
     xirr_random a, b;
     a.mix(777);
     b.mix(777);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(a.draw(), b.draw());
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(a.draw(), b.draw());
     // restore goes back to the state saved at reset, not to the mixed one.
     a.restore();
     xirr_random fresh;
@@ -89,10 +92,10 @@ TEST(Directories, WriteableCheckLeavesNoProbeAndFailsWhenUnwritable) {
     // A path under a plain file cannot be created.
     write_file(t.path() + "/plain", "x");
     std::string error;
-    EXPECT_EQ(xirr_create_and_check_writeable_directory((t.path() + "/plain/sub").c_str(), 0700,
-                                                        &error),
-              0);
-    EXPECT_EQ(error, t.path() + "/plain");  // the component that failed
+    EXPECT_EQ(
+        xirr_create_and_check_writeable_directory((t.path() + "/plain/sub").c_str(), 0700, &error),
+        0);
+    EXPECT_EQ(error, t.path() + "/plain"); // the component that failed
 }
 
 TEST(Directories, ApplicationDataFolderOrder) {
@@ -137,7 +140,7 @@ TEST(DebugLog, SharedFolderOpenRefusesLinksAndOthersFiles) {
     ASSERT_EQ(stat((t.path() + "/new.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    if (geteuid() == 0) {  // only root can hand a file to someone else
+    if (geteuid() == 0) { // only root can hand a file to someone else
         write_file(t.path() + "/theirs.txt", "");
         ASSERT_EQ(chown((t.path() + "/theirs.txt").c_str(), 65534, 65534), 0);
         EXPECT_EQ(xirr_open_private_append(t.path() + "/theirs.txt"), nullptr);
@@ -212,11 +215,16 @@ TEST(TextHelpers, NextArgAndParseInt) {
         int value;
     };
     // Values outside int are refused, not wrapped.
-    const row rows[] = {{"-12abc", 1, -12},          {"+7", 1, 7},
-                        {"42", 1, 42},               {"x1", 0, 0},
-                        {"-x", 0, 0},                {"", 0, 0},
-                        {"2147483647", 1, 2147483647}, {"-2147483648", 1, -2147483647 - 1},
-                        {"2147483648", 0, 0},        {"4294967306", 0, 0},
+    const row rows[] = {{"-12abc", 1, -12},
+                        {"+7", 1, 7},
+                        {"42", 1, 42},
+                        {"x1", 0, 0},
+                        {"-x", 0, 0},
+                        {"", 0, 0},
+                        {"2147483647", 1, 2147483647},
+                        {"-2147483648", 1, -2147483647 - 1},
+                        {"2147483648", 0, 0},
+                        {"4294967306", 0, 0},
                         {"-99999999999999999999", 0, 0}};
     for (const row& r : rows) {
         int value = 0;
@@ -277,7 +285,7 @@ TEST(TextHelpers, FgetLineCarriageReturnAndOverflow) {
     char buffer[8];
     EXPECT_EQ(fget_line(f, buffer, 8), 4);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(fget_line(f, buffer, 8), 8);  // overflow: 7 characters, rest stays
+    EXPECT_EQ(fget_line(f, buffer, 8), 8); // overflow: 7 characters, rest stays
     EXPECT_STREQ(buffer, "0123456");
     EXPECT_EQ(fget_line(f, buffer, 8), 4);
     EXPECT_STREQ(buffer, "789");

@@ -270,9 +270,11 @@ TEST_F(LinkConnection, DemoModeSpeaksTheClientsWireFormat) {
     auto tick_until = [&](auto done) {
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             link_result ended = link.service(sink);
-            ASSERT_EQ(ended, link_result::ok) << xirr_game_link::message(ended) << " (read_error " << link.connection().read_error()
-                                      << ", error " << link.connection().error() << ")\n"
-                                      << server.log() << "server status " << server.finish(100);
+            ASSERT_EQ(ended, link_result::ok)
+                << xirr_game_link::message(ended) << " (read_error "
+                << link.connection().read_error() << ", error " << link.connection().error()
+                << ")\n"
+                << server.log() << "server status " << server.finish(100);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(done());
@@ -356,8 +358,8 @@ TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
     link.set_read_budget(budget);
 
     collecting_sink sink;
-    ASSERT_EQ(link.service(sink), link_result::ok);  // notes the connection
-    ASSERT_EQ(link.service(sink), link_result::ok);  // sends the identification
+    ASSERT_EQ(link.service(sink), link_result::ok); // notes the connection
+    ASSERT_EQ(link.service(sink), link_result::ok); // sends the identification
     // The whole burst waits on the socket before the next tick reads.
     auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (server.log().find("> repeat of") == std::string::npos &&

@@ -174,7 +174,9 @@ std::vector<dispatch_case> dispatch_cases() {
          state::not_logged_in},
         {"map with its length", ";smap;A\nBD\n;emap;", {"map A\nBD\n"}, state::not_logged_in},
         {"walkfail", ";swalkfail;3;ewalkfail;", {"walkfail 3"}, state::not_logged_in},
-        {"areaname", ";sareaname;Old Market;eareaname;", {"areaname Old Market"},
+        {"areaname",
+         ";sareaname;Old Market;eareaname;",
+         {"areaname Old Market"},
          state::not_logged_in},
         {"combat", ";tcombat;", {"combat on"}, state::not_logged_in},
         {"colorflash in capitals",
@@ -447,11 +449,13 @@ TEST_F(session_test, DebugFileIsAPlainNameAndOnlyThePlayerMayChangeIt) {
     state_home_guard home(t.path());
     recording_view view;
     xirr_session session(view);
-    for (const std::string& name : {t / "outside.txt", std::string("../up.txt"), std::string("..")}) {
+    for (const std::string& name :
+         {t / "outside.txt", std::string("../up.txt"), std::string("..")}) {
         view.calls.clear();
         session.send_command(("//debugfilename " + name).c_str(), 0);
-        EXPECT_EQ(view.calls.front(),
-                  "text \nUnable to open logfile.  Please try again with a different name/path.\n\n")
+        EXPECT_EQ(
+            view.calls.front(),
+            "text \nUnable to open logfile.  Please try again with a different name/path.\n\n")
             << name;
     }
     EXPECT_FALSE(file_exists(t / "outside.txt"));

@@ -20,7 +20,7 @@ TEST(ClientStatus, MultiValuedSettings) {
     v.group_status_display = 2;
     v.current_layout = 7;
     v.font_colors_setting = 3;
-    v.cmd_separator = 5;  // any non-zero value is "1"
+    v.cmd_separator = 5; // any non-zero value is "1"
     v.current_theme = 11;
     EXPECT_EQ(build_client_status_line(v), "vxlstatus 01000000000200000030 11  0  0");
     v.font_colors_setting = 4;
@@ -36,9 +36,9 @@ TEST(CommandLine, LauncherOptionsAndRunSettings) {
     EXPECT_EQ(parse_command_line({"vexor", "-l", std::string(300, 'v')}).launcher_version.size(),
               256u);
 
-    xirr_command_line c = parse_command_line({"vexor", "--bogus", "--server", "example.org:4000",
-                                              "--web-host", "web.example", "--game-host", "g",
-                                              "--ca-file", "/x/ca.pem"});
+    xirr_command_line c =
+        parse_command_line({"vexor", "--bogus", "--server", "example.org:4000", "--web-host",
+                            "web.example", "--game-host", "g", "--ca-file", "/x/ca.pem"});
     EXPECT_EQ(c.server, "example.org:4000");
     EXPECT_EQ(c.web_host, "web.example");
     EXPECT_EQ(c.game_host, "g");

@@ -73,13 +73,20 @@ TEST(TagTable, NamesAreExactAndButtonsComeLast) {
         server_tag tag;
     };
     const row rows[] = {
-        {"login", server_tag::login},     {"LOGIN", server_tag::unknown},
-        {"bclear", server_tag::bclear},   {"bf9", server_tag::fkey_button},
-        {"bf1", server_tag::fkey_button}, {"bf0", server_tag::unknown},
-        {"bf", server_tag::unknown},      {"b12", server_tag::hint_button},
-        {"b0", server_tag::unknown},      {"bx", server_tag::unknown},
-        {"b", server_tag::unknown},       {"hp", server_tag::hp},
-        {"hpx", server_tag::unknown},     {"", server_tag::unknown},
+        {"login", server_tag::login},
+        {"LOGIN", server_tag::unknown},
+        {"bclear", server_tag::bclear},
+        {"bf9", server_tag::fkey_button},
+        {"bf1", server_tag::fkey_button},
+        {"bf0", server_tag::unknown},
+        {"bf", server_tag::unknown},
+        {"b12", server_tag::hint_button},
+        {"b0", server_tag::unknown},
+        {"bx", server_tag::unknown},
+        {"b", server_tag::unknown},
+        {"hp", server_tag::hp},
+        {"hpx", server_tag::unknown},
+        {"", server_tag::unknown},
         {"window_create", server_tag::window_create},
     };
     for (const row& r : rows)

@@ -181,8 +181,9 @@ TEST_F(NetUpdater, HostileNamesWriteNothingOutsideTheFolder) {
     EXPECT_EQ(installed("leaf.ogg"), "safe leaf");
     std::string text = log.take();
     for (const std::string& name : hostile)
-        EXPECT_NE(text.find("Skipping file '" + xirr_escape_log_text(name) + "' - name not allowed."),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("Skipping file '" + xirr_escape_log_text(name) + "' - name not allowed."),
+            std::string::npos)
             << name;
     EXPECT_NE(text.find("Unable to update file 'linkdir/victim.ogg' - cannot create directory."),
               std::string::npos);

@@ -23,9 +23,10 @@ struct canvas {
     }
 };
 
-const xirr_color theme[3] = {xirr_color(10, 20, 30), xirr_color(40, 50, 60), xirr_color(70, 80, 90)};
+const xirr_color theme[3] = {xirr_color(10, 20, 30), xirr_color(40, 50, 60),
+                             xirr_color(70, 80, 90)};
 
-}  // namespace
+} // namespace
 
 TEST(Background, NoneIsBlackAndSolidIsTheThirdColour) {
     canvas c(20, 10);
@@ -67,18 +68,18 @@ TEST(Background, Maze3ColourAndDirectionBits) {
     expect.mix(0);
     uint32_t v = expect.draw();
     const xirr_color& colour = (v & 2) ? theme[1] : theme[0];
-    int x = (v & 1) ? 2 : 3;  // (0,0) to (5,5), else (5,0) to (0,5)
+    int x = (v & 1) ? 2 : 3; // (0,0) to (5,5), else (5,0) to (0,5)
     EXPECT_EQ(c.at(x, 2), colour);
 }
 
 TEST(Background, BitmapExtentAndRebuildRule) {
     EXPECT_EQ(background_bitmap_extent(984, 0), 1024);
-    EXPECT_EQ(background_bitmap_extent(1024, 0), 1280);  // a multiple of 256 grows by 256
+    EXPECT_EQ(background_bitmap_extent(1024, 0), 1280); // a multiple of 256 grows by 256
     EXPECT_EQ(background_bitmap_extent(600, 1024), 1280);
 
     background_state s{true, 1024, 768, bg_bubbles, 2};
-    EXPECT_FALSE(background_needs_rebuild(s, 500, 400, bg_bubbles, 2, false));  // shrinking
-    EXPECT_TRUE(background_needs_rebuild(s, 500, 400, bg_bubbles, 3, false));   // theme changed
+    EXPECT_FALSE(background_needs_rebuild(s, 500, 400, bg_bubbles, 2, false)); // shrinking
+    EXPECT_TRUE(background_needs_rebuild(s, 500, 400, bg_bubbles, 3, false));  // theme changed
     EXPECT_TRUE(background_needs_rebuild(s, 1100, 400, bg_bubbles, 2, false));
     EXPECT_TRUE(background_needs_rebuild(s, 500, 400, bg_maze1, 2, false));
     EXPECT_TRUE(background_needs_rebuild(s, 500, 400, bg_bubbles, 2, true));

@@ -28,7 +28,7 @@ void expect_rect(const layout_place& p, int x, int y, int w, int h, const char* 
     EXPECT_EQ(p.height, h) << what;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Layout, LeftBottomWithGroupStatusBarAndDirections) {
     layout_settings s = plain_settings();
@@ -36,7 +36,7 @@ TEST(Layout, LeftBottomWithGroupStatusBarAndDirections) {
     s.group_status_display = 1;
     s.status_bar = true;
     s.direction_button_enable = true;
-    s.hpbar_enable = true;  // a 21-pixel status display
+    s.hpbar_enable = true; // a 21-pixel status display
     layout_panel_sizes z;
     z.direction_width = 112;
     z.direction_height = 130;

@@ -14,7 +14,7 @@ std::string plain(const text_steps& steps) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ClientTexts, KeyboardShortcutsOnlyListFunctionKeysWhenLoggedIn) {
     std::string before = plain(keyboard_shortcuts_text(false));
@@ -57,9 +57,9 @@ TEST(WebLinks, UrlsFromTheHostSettings) {
         const char* url;
     };
     const row rows[] = {
-        {79, "http://web.example/?vx"},       {80, "http://web.example/forum"},
-        {81, "http://web.example/guides?vx"}, {82, "http://game.example:8080/help"},
-        {83, "http://web.example/maps?vx"},   {87, "http://game.example:8080/areas"},
+        {79, "http://web.example/?vx"},           {80, "http://web.example/forum"},
+        {81, "http://web.example/guides?vx"},     {82, "http://game.example:8080/help"},
+        {83, "http://web.example/maps?vx"},       {87, "http://game.example:8080/areas"},
         {92, "http://game.example:8080/changes"},
     };
     for (const row& r : rows) {
@@ -67,7 +67,8 @@ TEST(WebLinks, UrlsFromTheHostSettings) {
         ASSERT_NE(link, nullptr) << r.id;
         EXPECT_EQ(web_link_url(*link, "web.example", 80, "game.example"), r.url);
     }
-    EXPECT_EQ(web_link_url(*find_web_link(80), "localhost", 8000, "g"), "http://localhost:8000/forum");
+    EXPECT_EQ(web_link_url(*find_web_link(80), "localhost", 8000, "g"),
+              "http://localhost:8000/forum");
     EXPECT_EQ(find_web_link(93), nullptr);
 }
 

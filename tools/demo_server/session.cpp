@@ -580,9 +580,8 @@ void run_demo(demo_connection& c) {
                 enemy = 100;
                 c.send("\n\x1b[1m\x1b[31mYou attack the cave rat!\x1b[0m\n" +
                        tag("enemyhp", "100 a cave rat") + tag("sound", "combat/hit") +
-                       tag("combat", "") +
-                       tag("event", "colorflash 000000 400000 5 000000 5") + panels.icons(true) +
-                       prompt());
+                       tag("combat", "") + tag("event", "colorflash 000000 400000 5 000000 5") +
+                       panels.icons(true) + prompt());
             } else if (line == "flee") {
                 enemy = 0;
                 c.send("\nYou flee from combat.\n;tncombat;" + panels.icons(false) + prompt());
