@@ -325,3 +325,43 @@ TEST(ClientSession, LayoutsPlaceThePanels) {
         EXPECT_EQ(s.finish(20000), 0) << s.server_log();
     }
 }
+
+// A server-defined button that names the client's debug file, and an identifier
+// full of line feeds: the click changes nothing, nothing is written outside the
+// log folder, and each logged message stays one line.
+TEST(ClientSession, AServerButtonCannotSteerTheDebugLog) {
+    temp_dir outside;
+    const std::string target = outside / "evil.txt";
+    const std::string uuid = std::string(40, 'u') + "\\nEVIL LINE\\n";
+    client_session s(login_script() + "send ;sb3;Log\\n//debugfilename " + target +
+                     ";eb3;\n"
+                     "send ;suuid;" +
+                     uuid +
+                     ";euuid;\n"
+                     "expect after\n"
+                     "close\n");
+    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    s.answer_login();
+    ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
+    s.title_ = "Mirethorn - Player Tester";
+    ASSERT_TRUE(s.wait_until_settled());
+
+    // The only hint button comes first in the right column.
+    int w = 0, h = 0;
+    std::vector<x11_rgb> img = s.capture(&w, &h);
+    ASSERT_FALSE(img.empty());
+    int menu = menu_bar_height(img, w, h, w - 50);
+    session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
+                    std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
+                    " click 1");
+    s.type("after");
+    s.key("Return");
+    ASSERT_TRUE(s.wait_for_received("after")) << s.server_log();
+    EXPECT_EQ(s.finish(20000), 0) << s.server_log();
+
+    EXPECT_FALSE(file_exists(target));
+    // The overlong identifier is logged (level 1) as one escaped line.
+    const std::string log = read_file(s.t / "state/Mirethorn/mirethorn_vexor.txt");
+    EXPECT_NE(log.find(std::string(40, 'u') + "\\nEVIL LINE\\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nEVIL LINE"), std::string::npos) << log;
+}
