@@ -170,8 +170,6 @@ class xirr_mw : public xirr_frame,
     // One chunk of server text to the current text target.
     void display_server_text(const char* text, int length);
     xirr_game_link& game_link() { return game_link_; }
-    // Server text the main display has received (until the display widget exists).
-    const std::string& main_display_capture() const { return main_display_capture_; }
 
     // ---- The session's view (window/mw_session_view.cpp; the command line's
     // and the direction buttons' in input/mw_input.cpp) ----
@@ -368,7 +366,6 @@ class xirr_mw : public xirr_frame,
     xirr_game_link game_link_;
     xirr_session session_{*this};
     int first_connect_done_ = 0;
-    std::string main_display_capture_;
     bool main_display_new_text_ = false;
 
     // Main display widget (window/mw_display.cpp)

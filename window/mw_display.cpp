@@ -11,7 +11,6 @@
 namespace {
 
 // The newest server text, kept for the connection tests.
-constexpr size_t capture_limit = 1 << 20;
 
 void open_url_from_link(const char* url, void* data) {
     static_cast<xirr_mw*>(data)->open_url(url);
@@ -37,16 +36,12 @@ xirr_main_window* xirr_mw::main_display() {
 
 void xirr_mw::main_display_socket_data(const char* bytes, int length) {
     if (length <= 0) return;
-    main_display_capture_.append(bytes, size_t(length));
-    if (main_display_capture_.size() > capture_limit)
-        main_display_capture_.erase(0, main_display_capture_.size() - capture_limit / 2);
     main_display()->display_socket_data(bytes, length);
 }
 
 void xirr_mw::main_display_ansi_code(int value, int final_char) {
     char escape[16];
     std::snprintf(escape, sizeof escape, "\x1b[%x%c", value, final_char);
-    main_display_capture_ += escape;
     main_display()->process_ansi_code(uint32_t(value), final_char);
 }
 

@@ -8,12 +8,23 @@
 #include <thread>
 
 #include "config/vx_config.h"
+#include "display/textctrl.h"
 #include "link/tls.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/test_support.h"
+#include "window/main_display.h"
 #include "window/mw.h"
 
 namespace {
+
+// Every line the main display holds, as its model has it.
+std::string shown_text(xirr_mw* window) {
+    const xirr_textctrl_model& model = window->main_display()->text_control()->model();
+    std::string text;
+    for (int i = 0; i <= model.get_line_count(); ++i)
+        text += model.line_text(i) + "\n";
+    return text;
+}
 
 TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     ASSERT_EQ(init_ssl(), 1);
@@ -43,17 +54,17 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     }
     EXPECT_TRUE(saw_connected);
     EXPECT_FALSE(window->is_connected());
-    EXPECT_NE(window->main_display_capture().find("Hello from the server\n"), std::string::npos);
+    EXPECT_NE(shown_text(window).find("Hello from the server"), std::string::npos);
     EXPECT_EQ(window->session().state(), xirr_session::login_state::not_logged_in);
     EXPECT_EQ(window->GetTitle(), "Mirethorn");
 
     // Later ticks neither reconnect nor report the end again.
-    const std::string after_end = window->main_display_capture();
+    const std::string after_end = shown_text(window);
     window->SetTitle("unchanged");
     for (int i = 0; i < 5; ++i)
         window->socket_handler();
     EXPECT_EQ(window->GetTitle(), "unchanged");
-    EXPECT_EQ(window->main_display_capture(), after_end);
+    EXPECT_EQ(shown_text(window), after_end);
     EXPECT_FALSE(window->is_connected());
 
     EXPECT_EQ(server.finish(20000), 0) << server.log();
