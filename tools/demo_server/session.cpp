@@ -461,16 +461,17 @@ std::string exits_word(int index) {
 std::string demo_help_text() {
     return "\n\x1b[1m\x1b[37mThings to try in the demo world\x1b[0m\n"
            "  north, east, south, west, up, down (or the number pad, or the map's arrows)\n"
-           "                 walk between the rooms\n"
+           "                 walk between the rooms; the map follows, a wall bumps it\n"
            "  look           the room again, with its exits on the direction buttons\n"
            "  score          your gauges: health, mana, movement and experience\n"
-           "  kill rat       a fight: the enemy's health bar and a colour flash\n"
+           "  kill rat       a fight: the enemy's health bar, a colour flash and a sound\n"
            "  flee           leave the fight\n"
            "  group          a companion joins or leaves the group display\n"
            "  sleep, wake    the sleeping picture on the status bar\n"
            "  flash          the status bar, command line and text area flash\n"
            "  quit           leave the game (File > Exit asks first)\n"
-           "The buttons under the text were set by this server; F1 to F4 do the same.\n"
+           "The sky and the clock on the status bar move as time passes here.\n"
+           "The buttons at the right were set by this server; F1 to F4 do the same.\n"
            "//commands lists the client's own commands, //help its keys.\n";
 }
 
