@@ -6,6 +6,7 @@
 // or write outside the grid and the rasters, and the queue stays bounded.
 #include "automap/map_view.h"
 #include "foundation/random.h"
+#include "fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     automap_view view;
     view.set_random(&random);
     view.set_cell_size(5);
-    size_t i = 0;
-    while (i < size) {
-        const uint8_t selector = data[i++];
-        size_t end = i;
-        while (end < size && data[end] != 0xFF)
-            ++end;
-        std::string payload(reinterpret_cast<const char*>(data + i), end - i);
-        i = end + 1;
+    fuzz_pieces pieces{data, size};
+    uint8_t selector = 0;
+    std::string payload;
+    while (pieces.next(&selector, &payload)) {
 
         switch (selector & 3) {
         case 0:

@@ -50,14 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xirr_status_bar_values values;
     sky_state sky;
     std::vector<xirr_group_member> members;
-    size_t i = 0;
-    while (i < size) {
-        const uint8_t selector = data[i++];
-        size_t end = i;
-        while (end < size && data[end] != 0xFF)
-            ++end;
-        std::string payload(reinterpret_cast<const char*>(data + i), end - i);
-        i = end + 1;
+    fuzz_pieces pieces{data, size};
+    uint8_t selector = 0;
+    std::string payload;
+    while (pieces.next(&selector, &payload)) {
 
         switch (selector % 4) {
         case 0:

@@ -18,14 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz_glyphs glyphs;
     xirr_status_values values;
     status_layout layout;
-    size_t i = 0;
-    while (i < size) {
-        const uint8_t selector = data[i++];
-        size_t end = i;
-        while (end < size && data[end] != 0xFF)
-            ++end;
-        std::string payload(reinterpret_cast<const char*>(data + i), end - i);
-        i = end + 1;
+    fuzz_pieces pieces{data, size};
+    uint8_t selector = 0;
+    std::string payload;
+    while (pieces.next(&selector, &payload)) {
 
         status_settings settings{(selector & 8) != 0, (selector & 16) != 0, (selector & 32) != 0};
         switch (selector % 3) {

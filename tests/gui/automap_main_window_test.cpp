@@ -5,6 +5,7 @@
 #include "automap/automap_display.h"
 #include "config/vx_config.h"
 #include "foundation/directories.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/test_support.h"
 #include "window/main_display.h"
 #include "window/menus.h"
@@ -17,25 +18,7 @@
 
 namespace {
 
-struct automap_window : ::testing::Test {
-    temp_dir t;
-    scoped_env home{"HOME", t.path()};
-    scoped_env appdata{"APPDATA", t.path()};
-    xirr_mw* window = nullptr;
-
-    void SetUp() override {
-        xirr_client_set_up_config_directory("Mirethorn");
-        VxConfig::instance().reset_for_tests();
-        VxConfig::instance().load_system_config();
-        VxConfig::instance().override_server("127.0.0.1:9");
-        window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
-        window->delayed_initialization();
-    }
-    void TearDown() override { window->Destroy(); }
-
-    void tag(const char* name, const std::string& data) {
-        window->process_tagged_data(name, data.c_str(), static_cast<int>(data.size()));
-    }
+struct automap_window : main_window_test {
     void menu(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         window->GetEventHandler()->ProcessEvent(event);

@@ -6,6 +6,7 @@
 #include "foundation/directories.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/test_support.h"
 #include "window/main_display.h"
 #include "window/mw.h"
@@ -17,26 +18,7 @@
 
 namespace {
 
-struct PanelsInMainWindow : ::testing::Test {
-    temp_dir t;
-    scoped_env home{"HOME", t.path()};
-    scoped_env appdata{"APPDATA", t.path()};
-    xirr_mw* window = nullptr;
-
-    void SetUp() override {
-        xirr_client_set_up_config_directory("Mirethorn");
-        VxConfig::instance().reset_for_tests();
-        VxConfig::instance().load_system_config();
-        VxConfig::instance().override_server("127.0.0.1:9");
-        window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
-        window->delayed_initialization();
-    }
-    void TearDown() override { window->Destroy(); }
-
-    void tag(const char* name, const std::string& data) {
-        window->process_tagged_data(name, data.c_str(), int(data.size()));
-    }
-};
+using PanelsInMainWindow = main_window_test;
 
 TEST_F(PanelsInMainWindow, TagsReachTheStatusBar) {
     xirr_status_bar* bar = window->status_bar_panel();
