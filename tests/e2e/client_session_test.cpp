@@ -121,6 +121,19 @@ int menu_bar_height(const std::vector<x11_rgb>& pixels, int width, int height, i
     return 0;
 }
 
+// Clicks the first hint button, where the only one a server defines sits: first
+// in the right column, x = width - 97 - 2, y = 2 + 16 below the menu bar.
+// Returns the window's pixels as they were before the click.
+std::vector<x11_rgb> click_first_hint_button(client_session& s, int* w, int* h) {
+    std::vector<x11_rgb> before = s.capture(w, h);
+    if (before.empty()) return before;
+    int menu = menu_bar_height(before, *w, *h, *w - 50);
+    session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
+                    std::to_string(*w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
+                    " click 1");
+    return before;
+}
+
 // Runs of rows in [x0, x1) that hold a shade of the colour (glyphs are
 // blended into black, so any coverage scales all three channels): one run per
 // line of text.
@@ -193,15 +206,10 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
     s.key("F3");
     ASSERT_TRUE(s.wait_for_received("f03")) << s.server_log();
 
-    // The only hint button the server defined comes first in the right column:
-    // x = width - 97 - 2, y = 2 + 16.
     int w = 0, h = 0;
-    std::vector<x11_rgb> before = s.capture(&w, &h);
+    std::vector<x11_rgb> before = click_first_hint_button(s, &w, &h);
     ASSERT_FALSE(before.empty());
     int menu = menu_bar_height(before, w, h, w - 50);
-    session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
-                    std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
-                    " click 1");
     ASSERT_TRUE(s.wait_for_received("open door")) << s.server_log();
 
     // The hp gauge: full at 100/100 before the click, half filled after the
@@ -346,14 +354,8 @@ TEST(ClientSession, AServerButtonCannotSteerTheDebugLog) {
     s.title_ = "Mirethorn - Player Tester";
     ASSERT_TRUE(s.wait_until_settled());
 
-    // The only hint button comes first in the right column.
     int w = 0, h = 0;
-    std::vector<x11_rgb> img = s.capture(&w, &h);
-    ASSERT_FALSE(img.empty());
-    int menu = menu_bar_height(img, w, h, w - 50);
-    session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
-                    std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
-                    " click 1");
+    ASSERT_FALSE(click_first_hint_button(s, &w, &h).empty());
     s.type("after");
     s.key("Return");
     ASSERT_TRUE(s.wait_for_received("after")) << s.server_log();
