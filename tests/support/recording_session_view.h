@@ -97,6 +97,13 @@ struct recording_session_view : session_view {
     void status_xpp(const char* data) override { add("xpp " + s(data)); }
     void status_enemyhp(const char* data) override { add("enemyhp " + s(data)); }
     void channel_clear_all() override { add("channel clear"); }
+    void channel_divert(const char* name) override { add("chdiv " + s(name)); }
+    void channel_undivert() override { add("chudiv"); }
+    // One kind per destination set, so a run cut anywhere still joins.
+    void channel_text(const char* text, int length, bool also_main) override {
+        join(also_main ? "channel+main " : "channel ",
+             bounded(text, length, xirr_stream_decoder::text_chunk_size));
+    }
     void tag_map(const char* data, int length) override {
         add("map " + bounded(data, length, xirr_stream_decoder::data_size - 1));
     }
