@@ -32,6 +32,8 @@ class xirr_input_window;
 class xirr_direction_buttons;
 class xirr_hint_buttons;
 class xirr_fkey_manager;
+class xirr_channel_window;
+struct layout_place;
 
 class xirr_main_window;
 class xirr_automap_display;
@@ -269,6 +271,15 @@ class xirr_mw : public xirr_frame,
     void flash_main_display();
     void flash_input_window();
 
+    // ---- Channel window (window/mw_channels.cpp) ----
+    void create_channel_window();
+    // Its rectangle and shown flag from the layout.
+    void place_channel_window(const layout_place& place);
+    void channel_divert(const char* name) override;
+    void channel_undivert() override;
+    void channel_text(const char* text, int length, bool also_main) override;
+    xirr_channel_window* channel_window_panel() { return channel_window_.get(); }
+
     // ---- Automap (window/mw_automap.cpp) ----
     void create_automap();
     void tag_map(const char* data, int length) override;
@@ -301,9 +312,9 @@ class xirr_mw : public xirr_frame,
     void main_page_down() override;
     bool main_display_has_selection() override;
     void clear_main_selection() override;
-    bool channel_display_is_live() override { return true; }
-    void unlock_channel_display() override {}
-    void clear_channel_selection() override {}
+    bool channel_display_is_live() override;
+    void unlock_channel_display() override;
+    void clear_channel_selection() override;
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;
@@ -350,6 +361,7 @@ class xirr_mw : public xirr_frame,
     std::unique_ptr<xirr_direction_buttons> direction_buttons_;
     std::unique_ptr<xirr_hint_buttons> hint_buttons_;
     std::unique_ptr<xirr_fkey_manager> fkey_manager_;
+    std::unique_ptr<xirr_channel_window> channel_window_;
     std::unique_ptr<xirr_font> large_button_glyphs_;
     std::unique_ptr<xirr_newbie_quit_dialog> newbie_quit_dialog_;
     std::unique_ptr<xirr_save_quit_dialog> save_quit_dialog_;

@@ -3,6 +3,7 @@
 #include "config/shared_fonts.h"
 #include "display/color_schemes.h"
 #include "input/input_window.h"
+#include "panels/channel_window.h"
 #include "window/main_display.h"
 #include "window/mw.h"
 
@@ -47,10 +48,12 @@ void xirr_mw::main_display_ansi_code(int value, int final_char) {
 
 void xirr_mw::begin_server_batch() {
     main_display()->clear_has_new_text();
+    if (channel_window_) channel_window_->begin_batch();
 }
 
 void xirr_mw::end_server_batch() {
     if (main_display()->has_new_text()) refresh_main_display();
+    if (channel_window_) channel_window_->end_batch();
 }
 
 void xirr_mw::display_main_text(const char* text) {
@@ -115,6 +118,7 @@ void xirr_mw::flash_main_display() {
 
 void xirr_mw::hand_text_font(const wxFont& font) {
     main_display()->set_font(xirr_font(font));
+    if (channel_window_) channel_window_->set_text_font(xirr_font(font));
     if (input_window_) input_window_->set_font(font);
 }
 

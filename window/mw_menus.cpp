@@ -62,6 +62,7 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
         return;
     case menu_id::clear_scrollback:
         clear_main_display();
+        channel_clear_all();
         begin_client_message();
         print("\n");
         print("\n");

@@ -8,6 +8,7 @@
 #include "input/button_bars_widgets.h"
 #include "link/tag_table.h"
 #include "panels/button.h"
+#include "panels/channel_window.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
 #include "panels/status_display.h"
@@ -147,6 +148,11 @@ void xirr_mw::restyle_panels() {
     if (direction_buttons_) direction_buttons_->restyle();
     if (hint_buttons_) hint_buttons_->restyle();
     if (fkey_manager_) fkey_manager_->restyle();
+    if (channel_window_) {
+        // Tab sizes follow the large button font.
+        channel_window_->relayout();
+        channel_window_->restyle();
+    }
     if (status_display_) status_display_->Refresh();
     if (automap_display_) automap_display_->Refresh();
     if (group_display_) group_display_->Refresh();
