@@ -469,6 +469,8 @@ std::string demo_help_text() {
            "  group          a companion joins or leaves the group display\n"
            "  sleep, wake    the sleeping picture on the status bar\n"
            "  flash          the status bar, command line and text area flash\n"
+           "  chat           lines on the gossip and trade channels; turn on Preferences >\n"
+           "                 Tabbed Channel Window to read them in tabs above the text\n"
            "  quit           leave the game (File > Exit asks first)\n"
            "The sky and the clock on the status bar move as time passes here.\n"
            "The buttons at the right were set by this server; F1 to F4 do the same.\n"
@@ -477,6 +479,22 @@ std::string demo_help_text() {
 
 std::string tag(const std::string& name, const std::string& data) {
     return ";s" + name + ";" + data + ";e" + name + ";";
+}
+
+// A few lines of other players' talk, each marked with its channel.
+std::string demo_chat(int round) {
+    static const char* const lines[][2] = {
+        {"gossip", "\x1b[36m[gossip] Mira: has anyone seen the cave rat today?\x1b[0m\n"},
+        {"trade", "\x1b[33m[trade] Orrin: selling a lantern, barely used.\x1b[0m\n"},
+        {"gossip", "\x1b[36m[gossip] Tobin: it bit me twice, watch your ankles.\x1b[0m\n"},
+        {"trade", "\x1b[33m[trade] Mira: I'll give you three coppers for it.\x1b[0m\n"},
+    };
+    std::string out;
+    for (int i = 0; i < 2; ++i) {
+        const auto& l = lines[(round * 2 + i) % 4];
+        out += tag("chdiv", l[0]) + as_text(l[1]) + ";tchudiv;";
+    }
+    return out;
 }
 
 } // namespace
@@ -530,6 +548,8 @@ void run_demo(demo_connection& c) {
     arrive();
     c.send(tag("config", "hint_buttons flash"));
     c.send(panels.icons(false) + panels.group(name, hp, mana, moves));
+    int chat_round = 0;
+    c.send(demo_chat(chat_round++));
 
     auto next_scene = demo_clock::now() + std::chrono::seconds(2);
     for (;;) {
@@ -572,6 +592,8 @@ void run_demo(demo_connection& c) {
             } else if (line == "sleep" || line == "wake") {
                 c.send("\n" + panels.set_asleep(line == "sleep") + panels.icons(enemy > 0) +
                        prompt());
+            } else if (line == "chat") {
+                c.send(demo_chat(chat_round++) + demo_chat(chat_round++) + prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
