@@ -246,12 +246,10 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
     case kind::channel_taller:
         config.set_channel_window_height(std::min(char_setting_limits::channel_window_height.high,
                                                   config.get_channel_window_height() + 5));
-        host_->input_height_changed(); // relayouts, so the new share shows at once
         return;
     case kind::channel_shorter:
         config.set_channel_window_height(std::max(char_setting_limits::channel_window_height.low,
                                                   config.get_channel_window_height() - 5));
-        host_->input_height_changed();
         return;
     case kind::toggle_popup:
         host_->toggle_popup_button(action.number);

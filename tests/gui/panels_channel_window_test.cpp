@@ -221,3 +221,27 @@ TEST_F(main_window_test, DivertedTextReachesTheChannelWindowAndItsLayoutShare) {
     EXPECT_TRUE(channels->model().nodes().empty());
     EXPECT_EQ(channels->current_display(), channels->blank_display());
 }
+
+TEST_F(main_window_test, ManyAndHugeChannelNamesStayBounded) {
+    tag("login", "Tester");
+    VxConfig::instance().set_channel_window_enable(1);
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += ";schdiv;c" + std::to_string(i) + ";echdiv;x\n;tchudiv;";
+    bytes += ";schdiv;" + std::string(6000, 'n') + ";echdiv;late words\n;tchudiv;";
+    window->process_socket_data(bytes.data(), int(bytes.size()));
+    xirr_channel_window* channels = window->channel_window_panel();
+    // A tab and a display per channel up to the cap; later names talk in "(all)".
+    EXPECT_EQ(channels->model().nodes().size(), channel_tabs::max_channels);
+    EXPECT_EQ(channels->model().find(std::string(39, 'n')), nullptr);
+    const channel_node* all = channels->model().all_node();
+    ASSERT_NE(all, nullptr);
+    std::string all_text = shown_text(channels->display_of(all));
+    EXPECT_NE(all_text.find("late words"), std::string::npos);
+    EXPECT_EQ(all_text.find("late words"), all_text.rfind("late words")); // once, not twice
+    // Every tab still fits the window's width.
+    for (const auto& n : channels->model().nodes()) {
+        wxRect r = channels->tab_of(n.get())->GetRect();
+        EXPECT_LE(r.GetRight(), channels->x() + channels->width()) << n->name;
+    }
+}
