@@ -4,6 +4,7 @@
 #include "panels/channel_window.h"
 #include "panels/themes.h"
 #include "tests/gui/main_window_fixture.h"
+#include "tests/support/log_capture.h"
 #include "window/main_display.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,25 @@ TEST_F(channel_window_test, DisplayBorderOpensUnderItsTab) {
     EXPECT_EQ(at(b, (gl + gr) / 2, 1), black);
     EXPECT_EQ(at(b, gr - 1, 1), grey);
     EXPECT_EQ(at(b, 0, b.GetHeight() / 2), white); // the left side is whole
+}
+
+TEST_F(channel_window_test, TextWithoutADivertIsLoggedAndDropped) {
+    log_capture log(1);
+    window->display_socket_data("lost\n", 5);
+    window->clear_divert_channel();
+    EXPECT_TRUE(
+        log.saw("Error in xirr_channel_window::display_socket_data(), null divert channel?\n"));
+    EXPECT_TRUE(
+        log.saw("Error in xirr_channel_window::clear_divert_channel(), null divert channel?\n"));
+    EXPECT_TRUE(window->model().nodes().empty());
+    // After "chudiv" the channels stay, but text has nowhere to go.
+    window->select_divert_channel("gossip");
+    window->clear_divert_channel();
+    log.take();
+    window->display_socket_data("lost\n", 5);
+    EXPECT_TRUE(
+        log.saw("Error in xirr_channel_window::display_socket_data(), null divert channel?\n"));
+    EXPECT_EQ(shown_text(window->display_of(node("gossip"))).find("lost"), std::string::npos);
 }
 
 TEST_F(channel_window_test, EmptyPageShowsThePlaceholderAndRemoveAllStartsOver) {
