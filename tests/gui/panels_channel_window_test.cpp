@@ -51,6 +51,13 @@ bool has_grey_label(const xirr_bitmap& b) {
 const colour white{255, 255, 255}, black{0, 0, 0}, grey{128, 128, 128};
 
 // Everything a display shows, closed runs and the open one.
+// A left button press as the toolkit delivers it.
+void press(wxWindow* w) {
+    wxMouseEvent e(wxEVT_LEFT_DOWN);
+    e.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(e);
+}
+
 std::string shown_text(xirr_ansi_display* d) {
     std::string out;
     for (const xirr_render_list& r : d->render_list())
@@ -113,8 +120,8 @@ TEST_F(channel_window_test, TabLooksFollowSelectionAndNewText) {
     EXPECT_EQ(at(marked, 0, 1), grey);
     EXPECT_TRUE(has_red_label(marked));
 
-    // Clicking "gossip" selects it and clears its mark; "(all)" turns plain.
-    window->click_tab(node("gossip"));
+    // Pressing "gossip" selects it and clears its mark; "(all)" turns plain.
+    press(gossip);
     EXPECT_TRUE(gossip->selected());
     EXPECT_FALSE(gossip->new_text());
     EXPECT_EQ(window->current_display(), window->display_of(node("gossip")));
@@ -185,7 +192,7 @@ TEST_F(channel_window_test, EmptyPageShowsThePlaceholderAndRemoveAllStartsOver) 
 
     // Every tab to the other page by its small switch: this page is empty.
     for (const char* name : {"(all)", "gossip"})
-        window->click_paging(window->tab_of(node(name))->page_switch());
+        press(window->tab_of(node(name))->page_switch());
     EXPECT_TRUE(window->placeholder()->IsShown());
     EXPECT_TRUE(window->blank_display()->IsShown());
     EXPECT_FALSE(window->tab_of(node("gossip"))->IsShown());
@@ -193,7 +200,7 @@ TEST_F(channel_window_test, EmptyPageShowsThePlaceholderAndRemoveAllStartsOver) 
     // The window's paging button: page 1 with the down look.
     const xirr_bitmap& up = look_of(window->paging_button());
     EXPECT_EQ(at(up, 1, 1), of(theme_color(3)));
-    window->click_paging(window->paging_button());
+    press(window->paging_button());
     EXPECT_EQ(window->model().page(), 1);
     EXPECT_EQ(at(look_of(window->paging_button()), 1, 1), of(theme_color(18)));
     EXPECT_TRUE(window->tab_of(node("gossip"))->IsShown());
