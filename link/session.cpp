@@ -71,6 +71,9 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::bclear:
         view_.hint_buttons_clear();
         break;
+    case server_tag::window_create:
+        view_.popup_create(data, static_cast<int>(std::strlen(data)));
+        break;
     case server_tag::append:
         text_target_lookup(data, false);
         break;
@@ -101,7 +104,7 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::group:
         view_.group_update(data, length);
         break;
-    // Panels still to come: window_create, chdiv, chudiv.
+    // Panels still to come: chdiv, chudiv.
     default:
         no_handler();
         break;

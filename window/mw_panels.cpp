@@ -129,6 +129,7 @@ void xirr_mw::connection_reset_buttons() {
         hint_buttons_->clear_all();
         hint_buttons_->set_defaults();
     }
+    destroy_popups();
 }
 
 void xirr_mw::hand_button_font(const wxFont& font, const wxFont& large) {
@@ -147,6 +148,7 @@ void xirr_mw::restyle_panels() {
     if (direction_buttons_) direction_buttons_->restyle();
     if (hint_buttons_) hint_buttons_->restyle();
     if (fkey_manager_) fkey_manager_->restyle();
+    if (popup_manager_) popup_manager_->restyle();
     if (status_display_) status_display_->Refresh();
     if (automap_display_) automap_display_->Refresh();
     if (group_display_) group_display_->Refresh();

@@ -2,5 +2,3 @@
 #include "window/mw.h"
 
 void xirr_mw::channel_clear_all() {}
-void xirr_mw::menu_popup_command(int) {}
-void xirr_mw::flash_popup_buttons() {}
