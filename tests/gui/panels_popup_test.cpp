@@ -289,6 +289,18 @@ TEST_F(PopupsInMainWindow, MenuTextTargetsAndTheEndOfAConnection) {
     EXPECT_EQ(held.rfind("alpha|beta|", 0), 0u) << held;
     EXPECT_EQ(held.find("first"), std::string::npos) << held;
     EXPECT_EQ(who->is_suspended(), 0);
+
+    // The rebuild keeps the reader's place in a long diverted list.
+    std::string list;
+    for (int i = 0; i < 50; ++i)
+        list += "name " + std::to_string(i) + "\n";
+    feed(";sdivert;Who;edivert;" + list + ";tundivert;");
+    who->scroll_to_position(20);
+    const int place = who->scroll_position();
+    ASSERT_NE(place, 0);
+    feed(";sdivert;Who;edivert;" + list + ";tundivert;");
+    EXPECT_EQ(who->scroll_position(), place);
+    feed(";sdivert;Who;edivert;alpha\n;tundivert;;sappend;Who;eappend;beta\n;tunappend;");
     xirr_ansi_display* main = window->main_display();
     std::string shown;
     for (int i = 0; i <= main->text_model().get_line_count(); ++i)
