@@ -71,6 +71,9 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::bclear:
         view_.hint_buttons_clear();
         break;
+    case server_tag::window_create:
+        view_.popup_create(data, static_cast<int>(std::strlen(data)));
+        break;
     case server_tag::append:
         text_target_lookup(data, false);
         break;
@@ -109,7 +112,6 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
         view_.channel_undivert();
         channel_divert_ = false;
         break;
-    // Panels still to come: window_create.
     default:
         no_handler();
         break;

@@ -92,6 +92,8 @@ class session_view {
     virtual void status_hp(const char* data) = 0;
     virtual void status_xpp(const char* data) = 0;
     virtual void status_enemyhp(const char* data) = 0;
+    // "window_create": a popup window defined by the server.
+    virtual void popup_create(const char* data, int length) = 0;
     virtual void channel_clear_all() = 0;
     // "chdiv"/"chudiv": the channel window's divert channel, made when new.
     virtual void channel_divert(const char* name) = 0;

@@ -109,7 +109,7 @@ void xirr_mw::colour_scheme_chosen(int font_colors_setting) {
 }
 
 void xirr_mw::target_colorflash(const char* arguments) {
-    main_display()->text_control()->parse_colorflash(arguments);
+    text_target()->text_control()->parse_colorflash(arguments);
 }
 
 void xirr_mw::flash_main_display() {
@@ -120,6 +120,7 @@ void xirr_mw::hand_text_font(const wxFont& font) {
     main_display()->set_font(xirr_font(font));
     if (channel_window_) channel_window_->set_text_font(xirr_font(font));
     if (input_window_) input_window_->set_font(font);
+    if (popup_manager_) popup_manager_->change_font(font);
 }
 
 void xirr_mw::place_main_display(int x, int y, int width, int height) {

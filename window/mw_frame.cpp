@@ -70,6 +70,7 @@ void xirr_mw::create_panels() {
     hint_buttons_ = std::make_unique<xirr_hint_buttons>(this, this);
     hint_buttons_->set_shown(false);
     fkey_manager_ = std::make_unique<xirr_fkey_manager>(this, this);
+    popup_manager_ = std::make_unique<xirr_popup_manager>(this, this);
     create_channel_window();
     status_display_ = new xirr_status_display(this);
     status_display_->SetName("main status display");
@@ -163,6 +164,7 @@ void xirr_mw::layout() {
     place_bar(direction_buttons_.get(), r.direction);
     place_bar(hint_buttons_.get(), r.hint);
     place_bar(fkey_manager_.get(), r.fkey);
+    place_bar(popup_manager_.get(), r.popup);
     if (input_window_)
         input_window_->set_size_and_position(r.input.x, r.input.y, r.input.width, r.input.height);
     place_channel_window(r.channel);
@@ -359,6 +361,7 @@ void xirr_mw::tick_animations(int elapsed_ms) {
 }
 
 void xirr_mw::save_state() {
+    if (popup_manager_) popup_manager_->save_placements();
     VxConfig::instance().save_system_config();
 }
 

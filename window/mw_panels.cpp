@@ -130,6 +130,7 @@ void xirr_mw::connection_reset_buttons() {
         hint_buttons_->clear_all();
         hint_buttons_->set_defaults();
     }
+    destroy_popups();
 }
 
 void xirr_mw::hand_button_font(const wxFont& font, const wxFont& large) {
@@ -148,6 +149,7 @@ void xirr_mw::restyle_panels() {
     if (direction_buttons_) direction_buttons_->restyle();
     if (hint_buttons_) hint_buttons_->restyle();
     if (fkey_manager_) fkey_manager_->restyle();
+    if (popup_manager_) popup_manager_->restyle();
     if (channel_window_) {
         // Tab sizes follow the large button font.
         channel_window_->relayout();

@@ -108,6 +108,13 @@ std::vector<dispatch_case> dispatch_cases() {
          ";sdivert;other;edivert;",
          {"popup target other divert", "reset colors", sorry, "refresh"},
          state::not_logged_in},
+        {"a defined popup takes appended and diverted text",
+         ";swindow_create;Who\nWho is here\n30 10\nwho\nnoscroll\n;ewindow_create;"
+         ";sappend;Who;eappend;x;tunappend;;sdivert;Who;edivert;y;tundivert;",
+         {"popup create Who\nWho is here\n30 10\nwho\nnoscroll\n", "popup target Who append",
+          "server x", "release target unappend", "popup target Who divert", "server y",
+          "release target undivert"},
+         state::not_logged_in},
         {"unappend", ";tunappend;", {"release target unappend"}, state::not_logged_in},
         {"undivert", ";tundivert;", {"release target undivert"}, state::not_logged_in},
         {"config",
