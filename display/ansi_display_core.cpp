@@ -9,6 +9,9 @@
 namespace {
 
 const xirr_color black(0, 0, 0);
+// A run of one colour is closed into a node at this length, so that the
+// render list's text blocks can be freed under the budget.
+constexpr size_t longest_open_run = 64 * 1024;
 const xirr_color reverse_grey(64, 64, 64);
 
 } // namespace
@@ -173,6 +176,83 @@ void xirr_ansi_display_core::display_text(const char* text, int length) {
     if (attribute_ != pending_attribute_ || current_rgb_ != pending_rgb_) rerender_flush();
     store_.append_open(text, size_t(length));
     if (!suspended_) text_.append_text(text, length);
+    if (store_.open_length() >= longest_open_run) split_long_run();
+    if (bytes_held() > scrollback_budget_) enforce_budget();
+}
+
+void xirr_ansi_display_core::split_long_run() {
+    rerender_flush();
+    next_node_continues_ = true;
+}
+
+// ---------------------------------------------------------------- memory budget
+
+const char* const scrollback_budget_message =
+    "The scrollback has reached its memory budget: from now on the oldest lines make room for "
+    "new text.\n";
+
+size_t xirr_ansi_display_core::bytes_held() const {
+    return store_.bytes_held() + render_list_.size() * sizeof(xirr_render_list) +
+           text_.bytes_held();
+}
+
+void xirr_ansi_display_core::enforce_budget() {
+    if (enforcing_budget_) return;
+    enforcing_budget_ = true;
+    bool dropped = false;
+    while (bytes_held() > scrollback_budget_) {
+        const int lines = text_.drop_oldest_text();
+        if (lines) scroll_position_ = std::max(scroll_position_ - lines, 0);
+        const bool runs = drop_oldest_render_block();
+        if (!lines && !runs) break;
+        dropped = true;
+    }
+    if (dropped) {
+        if (!budget_announced_) announce_budget();
+        update_scrollbar();
+    }
+    enforcing_budget_ = false;
+}
+
+bool xirr_ansi_display_core::drop_oldest_render_block() {
+    if (store_.block_count() < 2) return false;
+    bool ended_line = true;
+    while (!render_list_.empty() && store_.in_oldest_block(render_list_.front().text)) {
+        const xirr_render_list& node = render_list_.front();
+        ended_line = node.text[node.length - 1] == '\n';
+        render_list_.pop_front();
+    }
+    store_.drop_oldest_block();
+    // The kept runs begin with a whole line where the first run shows where
+    // one begins, as in the text control.
+    if (!ended_line && !render_list_.empty()) {
+        xirr_render_list& node = render_list_.front();
+        const void* lf = std::memchr(node.text, '\n', size_t(node.length));
+        if (lf) {
+            const int skip = int(static_cast<const char*>(lf) - node.text) + 1;
+            if (skip == node.length) {
+                render_list_.pop_front();
+            } else {
+                node.text += skip;
+                node.length -= skip;
+            }
+        }
+    }
+    return true;
+}
+
+void xirr_ansi_display_core::announce_budget() {
+    budget_announced_ = 1;
+    const xirr_color rgb = current_rgb_;
+    const int code = color_code_;
+    const int attribute = attribute_;
+    reset_colors();
+    display_text("\n", 1);
+    display_text(scrollback_budget_message);
+    // Game text goes on in the colour it had.
+    apply_color(rgb, code, attribute);
+    applied_attribute_ = attribute;
+    applied_color_code_ = code;
 }
 
 void xirr_ansi_display_core::rerender_flush() {
@@ -186,6 +266,10 @@ void xirr_ansi_display_core::rerender_flush() {
     node.color = pending_rgb_.packed();
     node.attribute = int16_t(pending_attribute_);
     node.color_code = int16_t(pending_code_);
+    const xirr_render_list* before = render_list_.empty() ? nullptr : &render_list_.back();
+    node.continues = next_node_continues_ && before && before->color == node.color &&
+                     before->attribute == node.attribute && before->color_code == node.color_code;
+    next_node_continues_ = false;
     render_list_.push_back(node);
     pending_rgb_ = current_rgb_;
     pending_attribute_ = attribute_;
@@ -224,6 +308,7 @@ void xirr_ansi_display_core::clear_display() {
     pending_attribute_ = attribute_ = 0;
     pending_code_ = color_code_ = 0;
     partial_line_pending_ = false;
+    budget_announced_ = 0;
     reset_colors();
 }
 

@@ -21,6 +21,9 @@ struct xirr_render_list {
     uint32_t color; // packed 0xRRGGBB as shown
     int16_t attribute;
     int16_t color_code;
+    // 1 when this node goes on the text of the one before in the same colour
+    // (a long run is closed in pieces, so that old text can be freed).
+    int8_t continues;
 
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
@@ -64,6 +67,18 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     // The run not yet closed into a node.
     const char* pending_text() const { return store_.open_text(); }
     size_t pending_length() const { return store_.open_length(); }
+
+    // ---- memory ----
+    // Bytes this display holds by its own accounting: the render list (nodes
+    // and text) and its text control's model.
+    size_t bytes_held() const;
+    // The scrollback budget of every display, in bytes. Nothing is dropped
+    // while a display holds less; past it the oldest lines go in whole text
+    // blocks, and the first drop is announced in the display.
+    static constexpr size_t default_scrollback_budget = size_t(1) << 30;
+    static void set_scrollback_budget(size_t bytes) { scrollback_budget_ = bytes; }
+    static size_t scrollback_budget() { return scrollback_budget_; }
+    int budget_announced() const { return budget_announced_; }
 
     // ---- batches ----
     int has_new_text() const { return has_new_text_; }
@@ -111,6 +126,15 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void ansi_escape(int character) override;
 
     void text_colors_from(const xirr_color& rgb, int attribute);
+    void enforce_budget();
+    void split_long_run();
+    bool drop_oldest_render_block();
+    void announce_budget();
+
+    inline static size_t scrollback_budget_ = default_scrollback_budget;
+    int budget_announced_ = 0;
+    bool next_node_continues_ = false;
+    bool enforcing_budget_ = false;
 
     xirr_textctrl_model& text_;
     xirr_ansi_interpreter interpreter_;
@@ -135,6 +159,9 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     int pending_code_ = 0;
     xirr_color current_rgb_{0, 0, 0};
 };
+
+// Shown once in a display when its scrollback first reaches the budget.
+extern const char* const scrollback_budget_message;
 
 // CSS class of the HTML log for a colour code and attribute; "bogus" (logged) otherwise.
 const char* render_get_html_color(int color_code, int attribute);

@@ -8,6 +8,7 @@
 #include "graphics/color.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,9 +27,10 @@ struct xirr_textctrl_chunk {
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
+// A display line. Only the line being filled needs its tail (the model keeps
+// it), so a line costs 16 bytes, and an empty line no chunk at all.
 struct xirr_textctrl_line {
     xirr_textctrl_chunk* first;
-    xirr_textctrl_chunk* tail;
     int32_t width;               // sum of the chunk widths
     int32_t ends_with_line_feed; // 1 when a line feed in the text ended it
 };
@@ -97,6 +99,17 @@ class xirr_textctrl_model {
     xirr_textctrl_selection& selection() { return selection_; }
     const xirr_textctrl_selection& selection() const { return selection_; }
 
+    // ---- memory ----
+    // Bytes the model holds for its text and records, by its own accounting:
+    // text blocks, chunk records in use, line pages and the line index.
+    size_t bytes_held() const;
+    // Drops the oldest lines whole, so that the oldest text block can be
+    // freed; returns how many lines went (0 when the block still holds part
+    // of the line being filled). Line numbers, the view and the selection
+    // shift down by that count.
+    int drop_oldest_text();
+    long long lines_dropped() const { return lines_dropped_; }
+
     // ---- diagnostics ----
     int master_chunk_count() const { return master_count_; }
     const xirr_textctrl_chunk* first_master() const { return master_first_; }
@@ -110,16 +123,20 @@ class xirr_textctrl_model {
 
   private:
     xirr_textctrl_line* line_at(int index);
-    xirr_textctrl_line* ensure_line(int index);
+    void ensure_line(int index);
     void empty_line(xirr_textctrl_line* line);
     void empty_all_lines();
-    void add_chunk_to_lines(const xirr_textctrl_chunk* master);
+    void end_line_with_line_feed();
+    void add_chunk_to_lines(const char* text, int length, uint32_t color);
     void add_line_chunk(const char* text, int length, uint32_t color);
+    xirr_textctrl_chunk* new_chunk();
+    void free_chain(xirr_textctrl_chunk* chunk);
     void calc_break_position(int line_index);
     bool find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
                           int* offset) const;
     int text_width(const char* text, int length) const;
-    void advance_line();
+    // `start`: where the new line's text begins in the store.
+    void advance_line(const char* start, bool after_line_feed);
 
     mutable std::recursive_mutex lock_;
     int widths_[256];
@@ -146,11 +163,27 @@ class xirr_textctrl_model {
     xirr_text_store store_;
 
     // The line index grows by line_index_step entries as L reaches its end;
-    // the records themselves are made a page at a time on first use.
-    static constexpr int line_page_size = 1024;
-    std::vector<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
+    // the records are made a small page at a time on first write. A page never
+    // written below L holds only empty lines ended by a line feed (a flood of
+    // line feeds or a full reset), so those cost no records at all.
+    static constexpr int line_page_size = 16;
+    std::deque<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
+    // Where the first line of each page begins in the text: the cut points
+    // when the oldest lines are dropped. A line that begins after a line feed
+    // is the better cut (the kept text then starts with a whole line).
+    struct page_start {
+        const char* at = nullptr;
+        bool after_line_feed = false;
+    };
+    std::deque<page_start> page_starts_;
+    int pages_made_ = 0;
+    // Where line 0 sits in the first page (lines dropped from its front).
+    int first_slot_ = 0;
     int capacity_ = 0;
     long long index_growths_ = 0;
+    xirr_textctrl_chunk* current_tail_ = nullptr; // last chunk of line L
+    long long chunks_in_use_ = 0;
+    long long lines_dropped_ = 0;
 
     void (*refresh_)(void*) = nullptr;
     void* refresh_data_ = nullptr;

@@ -43,13 +43,11 @@ void check_lines(const xirr_textctrl_model& m) {
         const xirr_textctrl_line* line = m.get_line(i);
         if (!line) std::abort();
         long long width = 0;
-        const xirr_textctrl_chunk* last = nullptr;
         for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
             if (c->length < 0) std::abort();
             width += c->width;
-            last = c;
         }
-        if (last != line->tail || width != line->width) std::abort();
+        if (width != line->width) std::abort();
     }
 }
 
