@@ -17,6 +17,7 @@ const xirr_color reverse_grey(64, 64, 64);
 } // namespace
 
 xirr_ansi_display_core::xirr_ansi_display_core(xirr_textctrl_model& text) : text_(text) {
+    text_.share_store(&store_);
     reset_colors();
 }
 
@@ -174,10 +175,30 @@ void xirr_ansi_display_core::display_text(const char* text) {
 void xirr_ansi_display_core::display_text(const char* text, int length) {
     if (!text || length <= 0) return;
     if (attribute_ != pending_attribute_ || current_rgb_ != pending_rgb_) rerender_flush();
-    store_.append_open(text, size_t(length));
-    if (!suspended_) text_.append_text(text, length);
+    if (suspended_) {
+        append_run(text, length);
+    } else if (!text_.is_sharing(&store_)) {
+        append_run(text, length);
+        text_.append_text(text, length);
+    } else if (xirr_textctrl_model::needs_copy(text, length)) {
+        // The text control's rewritten copy goes into the store first, between
+        // runs, so the open run never has to move.
+        if (store_.open_length()) split_long_run();
+        text_.append_text(text, length);
+        append_run(text, length);
+    } else {
+        append_run(text, length);
+        text_.append_stored(store_.open_text() + store_.open_length() - length, length);
+    }
     if (store_.open_length() >= longest_open_run) split_long_run();
     if (bytes_held() > scrollback_budget_) enforce_budget();
+}
+
+// The open run grows in place: when it would not fit, it is closed (and
+// goes on in a new node), since the text control points into it.
+void xirr_ansi_display_core::append_run(const char* text, int length) {
+    if (store_.open_length() && !store_.open_fits(size_t(length))) split_long_run();
+    store_.append_open(text, size_t(length));
 }
 
 void xirr_ansi_display_core::split_long_run() {
@@ -193,7 +214,7 @@ const char* const scrollback_budget_message =
 
 size_t xirr_ansi_display_core::bytes_held() const {
     return store_.bytes_held() + render_list_.size() * sizeof(xirr_render_list) +
-           text_.bytes_held();
+           text_.bytes_held() + (retired_store_ ? retired_store_->bytes_held() : 0);
 }
 
 void xirr_ansi_display_core::enforce_budget() {
@@ -203,7 +224,7 @@ void xirr_ansi_display_core::enforce_budget() {
     while (bytes_held() > scrollback_budget_) {
         const int lines = text_.drop_oldest_text();
         if (lines) scroll_position_ = std::max(scroll_position_ - lines, 0);
-        const bool runs = drop_oldest_render_block();
+        const bool runs = !text_.holds_oldest_shared_block() && drop_oldest_render_block();
         if (!lines && !runs) break;
         dropped = true;
     }
@@ -279,9 +300,19 @@ void xirr_ansi_display_core::rerender_flush() {
 void xirr_ansi_display_core::rerender() {
     if (store_.open_length()) rerender_flush();
     text_.clear_text();
+    retired_store_.reset();
+    // Runs that must be rewritten (tabs) would land after the runs they stand
+    // between: then the rebuilt text is all copied, else none of it.
+    bool copy = false;
+    for (const xirr_render_list& node : render_list_)
+        copy = copy || xirr_textctrl_model::needs_copy(node.text, node.length);
+    text_.share_store(copy ? nullptr : &store_);
     for (const xirr_render_list& node : render_list_) {
         text_colors_from(node.foreground(), node.attribute);
-        text_.append_text(node.text, node.length);
+        if (copy)
+            text_.append_text(node.text, node.length);
+        else
+            text_.append_stored(node.text, node.length);
     }
     // Text that follows is shown in the current colour, not the last node's.
     text_colors_from(current_rgb_, attribute_);
@@ -302,8 +333,17 @@ void xirr_ansi_display_core::clear_display() {
     if (store_.open_length()) rerender_flush();
     render_list_.clear();
     render_list_.shrink_to_fit();
+    if (suspended_) {
+        // The text control shows the old text until the next rerender (a
+        // second clear finds it set aside already: nothing new reached it).
+        if (text_.is_sharing(&store_) && !retired_store_)
+            retired_store_ = std::make_unique<xirr_text_store>(std::move(store_));
+    } else {
+        text_.clear_text();
+        retired_store_.reset();
+    }
     store_.clear();
-    if (!suspended_) text_.clear_text();
+    if (!suspended_) text_.share_store(&store_);
     pending_rgb_ = current_rgb_ = xirr_color(0, 0, 0);
     pending_attribute_ = attribute_ = 0;
     pending_code_ = color_code_ = 0;

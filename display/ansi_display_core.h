@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 
 // One run of same-coloured text shown since the last clear.
 struct xirr_render_list {
@@ -128,6 +129,7 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void text_colors_from(const xirr_color& rgb, int attribute);
     void enforce_budget();
     void split_long_run();
+    void append_run(const char* text, int length);
     bool drop_oldest_render_block();
     void announce_budget();
 
@@ -153,7 +155,11 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     int no_scroll_lock_ = 0;
 
     std::deque<xirr_render_list> render_list_;
-    xirr_text_store store_; // node texts; the open run is the pending run
+    // Node texts (the open run is the pending run), shared with the text
+    // control: game text is held once.
+    xirr_text_store store_;
+    // The store a suspended clear set aside while the text control still shows it.
+    std::unique_ptr<xirr_text_store> retired_store_;
     xirr_color pending_rgb_{0, 0, 0};
     int pending_attribute_ = 0;
     int pending_code_ = 0;

@@ -40,6 +40,10 @@ class xirr_text_store {
         open_length_ += length;
     }
     const char* open_text() const { return block_ ? block_ + used_ : ""; }
+    // Whether `extra` more bytes fit behind the open run without moving it.
+    bool open_fits(size_t extra) const {
+        return block_ && used_ + open_length_ + extra <= capacity_;
+    }
     size_t open_length() const { return open_length_; }
     // Ends the open run; its text stays where open_text() pointed.
     const char* close_open() {
@@ -66,6 +70,11 @@ class xirr_text_store {
     size_t bytes_held() const { return held_; }
 
     size_t block_count() const { return blocks_.size(); }
+    bool contains(const char* at) const {
+        for (size_t i = 0; i < blocks_.size(); ++i)
+            if (at >= blocks_[i].get() && at < blocks_[i].get() + sizes_[i]) return true;
+        return false;
+    }
     // Whether `at` lies in the oldest block (its end excluded).
     bool in_oldest_block(const char* at) const {
         if (blocks_.empty()) return false;

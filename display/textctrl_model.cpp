@@ -20,27 +20,41 @@ const char xirr_transliteration[129] =
 
 namespace {
 
-// Chunk records come from one pool for every control (GUI thread only).
+// Chunk records come from one pool for every control (GUI thread only):
+// freed records on a free list, and the untouched rest of the newest block,
+// carved a record at a time, so a fresh block's pages are touched only as
+// records are used.
 void* chunk_pool = nullptr;
+char* carve_next = nullptr;
+char* carve_end = nullptr;
 
 // The first refill is a plain block; a scrollback that keeps growing gets
 // huge-page blocks, so its records cost a page fault per 2 MB, not per 4 KB.
-void* refill_chunk_pool() {
-    static int refills = 0;
-    char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
-    if (!block) {
-        void* first =
-            xirr_bulk_allocate(sizeof(xirr_textctrl_chunk), "class xirr_textctrl_chunk", 262144);
-        // Pool blocks live for the whole run; keep them reachable for leak checkers.
-        static auto* blocks = new std::vector<void*>;
-        blocks->push_back(first);
-        return first;
+void* take_pooled_record() {
+    if (chunk_pool) {
+        void* record = chunk_pool;
+        chunk_pool = xirr_free_list_next(record);
+        return record;
     }
-    const size_t size = sizeof(xirr_textctrl_chunk);
-    const size_t count = xirr_text_store::block_size / size;
-    for (size_t k = 0; k < count; ++k)
-        xirr_free_list_set_next(block + k * size, k + 1 < count ? block + (k + 1) * size : nullptr);
-    return block;
+    if (carve_next == carve_end) {
+        static int refills = 0;
+        char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
+        if (!block) {
+            void* first = xirr_bulk_allocate(sizeof(xirr_textctrl_chunk),
+                                             "class xirr_textctrl_chunk", 262144);
+            // Pool blocks live for the whole run; keep them reachable for leak checkers.
+            static auto* blocks = new std::vector<void*>;
+            blocks->push_back(first);
+            chunk_pool = xirr_free_list_next(first);
+            return first;
+        }
+        carve_next = block;
+        carve_end = block + xirr_text_store::block_size / sizeof(xirr_textctrl_chunk) *
+                                sizeof(xirr_textctrl_chunk);
+    }
+    void* record = carve_next;
+    carve_next += sizeof(xirr_textctrl_chunk);
+    return record;
 }
 
 } // namespace
@@ -60,14 +74,11 @@ xirr_textctrl_model::~xirr_textctrl_model() {
 }
 
 xirr_textctrl_chunk* xirr_textctrl_model::new_chunk() {
-    if (!chunk_pool) chunk_pool = refill_chunk_pool();
-    void* record = chunk_pool;
-    chunk_pool = xirr_free_list_next(record);
+    void* record = take_pooled_record();
     auto* chunk = static_cast<xirr_textctrl_chunk*>(record);
     chunk->text = "";
     chunk->next = nullptr;
     chunk->length = 0;
-    chunk->width = 0;
     chunk->color = 0;
     ++chunks_in_use_;
     return chunk;
@@ -271,10 +282,13 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     }
     std::lock_guard<std::recursive_mutex> guard(lock_);
 
-    // A tab grows to at most 8 blanks.
+    // A tab grows to at most 8 blanks. With a shared store whose owner is
+    // between runs the copy goes there, in the order of the text.
     size_t room = size_t(length);
     if (std::memchr(text, '\t', size_t(length))) room *= 8;
-    char* out = store_.begin_store(room);
+    const bool shared = shared_ && shared_->open_length() == 0;
+    xirr_text_store& store = shared ? *shared_ : store_;
+    char* out = store.begin_store(room);
     size_t n = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     for (int i = 0; i < length; ++i) {
@@ -296,8 +310,54 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
             ++tab_column_;
         }
     }
-    store_.commit(n);
+    store.commit(n);
+    add_master(out, int(n), shared);
+}
 
+bool xirr_textctrl_model::needs_copy(const char* text, int length) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (int i = 0; i < length; ++i)
+        if (p[i] == '\t' || p[i] >= 0x80) return true;
+    return false;
+}
+
+void xirr_textctrl_model::append_stored(const char* text, int length) {
+    if (!text || length < 0) return;
+    if (skip_leading_newlines_) {
+        while (length > 0 && *text == '\n') {
+            ++text;
+            --length;
+        }
+        skip_leading_newlines_ = 0;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    int i = length;
+    while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')
+        --i;
+    tab_column_ = i > 0 ? length - i : tab_column_ + length;
+    add_master(text, length, shared_ != nullptr);
+}
+
+void xirr_textctrl_model::share_store(xirr_text_store* shared) {
+    if (master_first_) return; // only an empty model changes its store
+    shared_ = shared;
+}
+
+bool xirr_textctrl_model::holds_oldest_shared_block() const {
+    if (!shared_) return false;
+    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
+        if (is_shared(m)) return shared_->in_oldest_block(m->text);
+    return false;
+}
+
+int xirr_textctrl_model::shared_master_count() const {
+    int n = 0;
+    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
+        n += is_shared(m);
+    return n;
+}
+
+void xirr_textctrl_model::add_master(const char* out, int n, bool shared) {
     const uint32_t color = foreground_.packed();
     xirr_textctrl_chunk* tail = master_tail_;
     // A run that follows a finished line in the same colour, right behind it
@@ -306,12 +366,10 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     if (tail && tail->color == color && tail->length > 0 && tail->text[tail->length - 1] == '\n' &&
         tail->text + tail->length == out) {
         tail->length += int(n);
-        tail->width += text_width(out, int(n));
     } else {
         xirr_textctrl_chunk* master = new_chunk();
         master->text = out;
         master->length = int(n);
-        master->width = text_width(out, int(n));
         master->color = color;
         if (master_tail_)
             master_tail_->next = master;
@@ -320,16 +378,16 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
         master_tail_ = master;
         ++master_count_;
     }
-    add_chunk_to_lines(out, int(n), color);
+    add_chunk_to_lines(out, n, color, shared);
 }
 
-void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed) {
+void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, bool shared) {
     ++current_line_;
     ensure_line(current_line_);
     current_tail_ = nullptr;
     const int slot = current_line_ + first_slot_;
     if (slot % line_page_size == 0)
-        page_starts_[size_t(slot / line_page_size)] = {start, after_line_feed};
+        page_starts_[size_t(slot / line_page_size)] = {start, after_line_feed, shared};
     if (!frozen_ && !top_anchored_) view_line_ = current_line_;
 }
 
@@ -340,16 +398,18 @@ void xirr_textctrl_model::end_line_with_line_feed() {
     line_at(current_line_)->ends_with_line_feed = 1;
 }
 
-void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint32_t color) {
+void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint32_t color,
+                                             bool shared) {
     const char* p = text;
     const char* end = p + length;
     for (;;) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* segment_end = lf ? lf : end;
+        breaking_shared_ = shared;
         add_line_chunk(p, int(segment_end - p), color);
         if (!lf) break;
         end_line_with_line_feed();
-        advance_line(lf + 1, true);
+        advance_line(lf + 1, true, shared);
         p = lf + 1;
         if (p == end) break;
     }
@@ -362,14 +422,14 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
     xirr_textctrl_chunk* chunk = new_chunk();
     chunk->text = text;
     chunk->length = length;
-    chunk->width = text_width(text, length);
+    const int width = text_width(text, length);
     chunk->color = color;
     if (current_tail_)
         current_tail_->next = chunk;
     else
         line->first = chunk;
     current_tail_ = chunk;
-    line->width += chunk->width;
+    line->width += width;
     if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
 }
 
@@ -434,22 +494,20 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         xirr_textctrl_chunk* rest = new_chunk();
         rest->text = chunk->text + offset;
         rest->length = chunk->length - offset;
-        rest->width = text_width(rest->text, rest->length);
         rest->color = chunk->color;
         rest->next = chunk->next;
         chunk->length = offset;
-        chunk->width -= rest->width;
         chunk->next = nullptr;
 
         int rest_width = 0;
         xirr_textctrl_chunk* rest_tail = rest;
         for (xirr_textctrl_chunk* c = rest; c; c = c->next) {
-            rest_width += c->width;
+            rest_width += text_width(c->text, c->length);
             rest_tail = c;
         }
         line->width -= rest_width;
 
-        advance_line(rest->text, false);
+        advance_line(rest->text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
         if (next->first) {
@@ -472,7 +530,7 @@ void xirr_textctrl_model::rewrap_all() {
     current_line_ = 0;
     view_line_ = 0;
     for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
-        add_chunk_to_lines(m->text, m->length, m->color);
+        add_chunk_to_lines(m->text, m->length, m->color, is_shared(m));
 }
 
 void xirr_textctrl_model::clear_text() {
@@ -493,12 +551,20 @@ void xirr_textctrl_model::clear_text() {
 }
 
 int xirr_textctrl_model::drop_oldest_text() {
-    if (store_.block_count() < 2) return 0;
+    // The block to free: the shared store's (its owner frees it) when the
+    // oldest text lives there, else the model's own.
+    const bool in_shared = master_first_ && is_shared(master_first_);
+    const xirr_text_store& target = in_shared ? *shared_ : store_;
+    if (target.block_count() < 2) return 0;
+    // A page start in the other store says nothing about the target's order.
+    auto past_oldest = [&](const page_start& p) {
+        return p.shared == in_shared && !target.in_oldest_block(p.at);
+    };
     // The first page whose opening line begins past the oldest block: every
     // line from there on has its text in younger blocks.
     const size_t last_page = size_t((current_line_ + first_slot_) / line_page_size);
     size_t page = 1;
-    while (page <= last_page && store_.in_oldest_block(page_starts_[page].at))
+    while (page <= last_page && !past_oldest(page_starts_[page]))
         ++page;
     if (page > last_page) return 0;
     int cut = int(page) * line_page_size - first_slot_;
@@ -553,7 +619,6 @@ int xirr_textctrl_model::drop_oldest_text() {
         const bool inside = start >= m->text && start < m->text + m->length;
         if (inside) {
             int skip = int(start - m->text);
-            m->width -= text_width(m->text, skip);
             m->text = start;
             m->length -= skip;
             break;
@@ -566,9 +631,10 @@ int xirr_textctrl_model::drop_oldest_text() {
         if (at_end) break;
     }
     if (!master_first_) master_tail_ = nullptr;
-    while (store_.block_count() > 1 &&
-           !(master_first_ && store_.in_oldest_block(master_first_->text)))
-        store_.drop_oldest_block();
+    if (!in_shared)
+        while (store_.block_count() > 1 && !(master_first_ && !is_shared(master_first_) &&
+                                             store_.in_oldest_block(master_first_->text)))
+            store_.drop_oldest_block();
 
     current_line_ -= cut;
     capacity_ -= cut;

@@ -21,7 +21,6 @@ struct xirr_textctrl_chunk {
     const char* text; // not NUL-terminated; `length` bytes
     xirr_textctrl_chunk* next;
     int32_t length;
-    int32_t width;  // pixels: the sum of the character widths
     uint32_t color; // foreground, packed 0xRRGGBB
 
     xirr_color foreground() const { return xirr_color::from_packed(color); }
@@ -58,6 +57,18 @@ class xirr_textctrl_model {
     // ---- text ----
     void append_text(const char* text);
     void append_text(const char* text, int length);
+    // Text already in the shared store (see share_store), shown as it is:
+    // nothing is copied. Only text for which needs_copy is false.
+    void append_stored(const char* text, int length);
+    // Whether appended text must be rewritten (tabs, bytes of 128 and up).
+    static bool needs_copy(const char* text, int length);
+    // Keeps the text of this (empty) model in the owner's store rather than
+    // its own: the ANSI display's render list and its text control then hold
+    // the game text once. Null goes back to the model's own store.
+    void share_store(xirr_text_store* shared);
+    bool is_sharing(const xirr_text_store* store) const { return shared_ && shared_ == store; }
+    // Whether the model still shows text from the shared store's oldest block.
+    bool holds_oldest_shared_block() const;
     void set_colors(const xirr_color& foreground, const xirr_color& background);
     // The background alone, as a running colour flash sets it; the resting
     // background stays.
@@ -115,6 +126,7 @@ class xirr_textctrl_model {
     const xirr_textctrl_chunk* first_master() const { return master_first_; }
     long long line_index_growths() const { return index_growths_; }
     size_t text_bytes_held() const { return store_.bytes_held(); }
+    int shared_master_count() const;
     static int chunk_record_size() { return int(sizeof(xirr_textctrl_chunk)); }
     static int line_record_size() { return int(sizeof(xirr_textctrl_line)); }
 
@@ -127,7 +139,8 @@ class xirr_textctrl_model {
     void empty_line(xirr_textctrl_line* line);
     void empty_all_lines();
     void end_line_with_line_feed();
-    void add_chunk_to_lines(const char* text, int length, uint32_t color);
+    void add_chunk_to_lines(const char* text, int length, uint32_t color, bool shared);
+    void add_master(const char* text, int length, bool shared);
     void add_line_chunk(const char* text, int length, uint32_t color);
     xirr_textctrl_chunk* new_chunk();
     void free_chain(xirr_textctrl_chunk* chunk);
@@ -136,7 +149,7 @@ class xirr_textctrl_model {
                           int* offset) const;
     int text_width(const char* text, int length) const;
     // `start`: where the new line's text begins in the store.
-    void advance_line(const char* start, bool after_line_feed);
+    void advance_line(const char* start, bool after_line_feed, bool shared);
 
     mutable std::recursive_mutex lock_;
     int widths_[256];
@@ -161,6 +174,7 @@ class xirr_textctrl_model {
     xirr_textctrl_chunk* master_tail_ = nullptr;
     int master_count_ = 0;
     xirr_text_store store_;
+    xirr_text_store* shared_ = nullptr;
 
     // The line index grows by line_index_step entries as L reaches its end;
     // the records are made a small page at a time on first write. A page never
@@ -174,6 +188,7 @@ class xirr_textctrl_model {
     struct page_start {
         const char* at = nullptr;
         bool after_line_feed = false;
+        bool shared = false; // `at` is in the shared store
     };
     std::deque<page_start> page_starts_;
     int pages_made_ = 0;
@@ -182,6 +197,11 @@ class xirr_textctrl_model {
     int capacity_ = 0;
     long long index_growths_ = 0;
     xirr_textctrl_chunk* current_tail_ = nullptr; // last chunk of line L
+    bool breaking_shared_ = false;                // the text being wrapped is shared
+    // Whether a master's text lives in the shared store (else in the model's).
+    bool is_shared(const xirr_textctrl_chunk* master) const {
+        return shared_ && !store_.contains(master->text);
+    }
     long long chunks_in_use_ = 0;
     long long lines_dropped_ = 0;
 

@@ -45,7 +45,8 @@ void check_lines(const xirr_textctrl_model& m) {
         long long width = 0;
         for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
             if (c->length < 0) std::abort();
-            width += c->width;
+            for (int k = 0; k < c->length; ++k)
+                width += m.char_widths()[static_cast<unsigned char>(c->text[k])];
         }
         if (width != line->width) std::abort();
     }

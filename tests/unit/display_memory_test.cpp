@@ -249,3 +249,43 @@ TEST(DisplayMemory, LongRunsClosedInPiecesExportAsOneSpan) {
         std::string::npos);
     EXPECT_EQ(text_log(d), text + "green");
 }
+
+TEST(DisplayMemory, GameTextIsHeldOnceThroughClearsRerendersAndRewraps) {
+    xirr_textctrl_model m;
+    fixed_pitch(m, 20, 12);
+    xirr_ansi_display_core d(m);
+    const std::string game = "plain words here\n\x1b[31mred\tand tab\n\x1b[0mmore \xe9 text\n";
+    d.display_socket_data(game.data(), int(game.size()));
+    // The text control points into the display's store: its own holds nothing.
+    EXPECT_EQ(m.text_bytes_held(), 0u);
+    EXPECT_EQ(m.shared_master_count(), m.master_chunk_count());
+    auto joined = [&m] {
+        std::string out;
+        for (int i = 0; i <= m.get_line_count(); ++i)
+            out += m.line_text(i) + (m.get_line(i)->ends_with_line_feed ? "\n" : "");
+        return out;
+    };
+    const std::string shown = "plain words here\nred     and tab\nmore . text\n";
+    EXPECT_EQ(joined(), shown);
+    EXPECT_EQ(text_log(d), "plain words here\nred\tand tab\nmore . text\n");
+
+    d.rerender();
+    EXPECT_EQ(joined(), shown);
+    m.set_client_size(7 * 5, 200); // a narrower control rewraps from the same runs
+    m.set_client_size(7 * 12, 200);
+    EXPECT_EQ(joined(), shown);
+
+    // A popup's replace: suspend, clear, new text, resume.
+    d.suspend_updates();
+    d.clear_display();
+    EXPECT_EQ(joined(), shown); // still shown until the resume
+    d.display_socket_data("gone\n", 5);
+    d.clear_display(); // twice before the resume
+    EXPECT_EQ(joined(), shown);
+    d.display_socket_data("next\ttext\n", 10);
+    d.resume_updates();
+    EXPECT_EQ(joined(), "next    text\n");
+    d.display_socket_data("after\n", 6);
+    EXPECT_EQ(joined(), "next    text\nafter\n");
+    EXPECT_EQ(text_log(d), "next\ttext\nafter\n");
+}
