@@ -206,6 +206,32 @@ void xirr_ansi_display_core::split_long_run() {
     next_node_continues_ = true;
 }
 
+// ---------------------------------------------------------------- render list nodes
+
+static_assert(sizeof(xirr_render_list) == 16, "render list nodes stay small");
+
+namespace {
+// The attributes and colour codes a node can carry, by their 3-bit index.
+const int node_attributes[8] = {0, 2, 4, 8, 16, 0, 0, 0};
+const int node_codes[8] = {0, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37};
+} // namespace
+
+uint32_t xirr_render_list::pack(uint32_t rgb, int attribute, int color_code, bool continues) {
+    uint32_t a = 0, c = 0;
+    for (uint32_t i = 0; i < 5; ++i)
+        if (node_attributes[i] == attribute) a = i;
+    if (color_code >= 0x31 && color_code <= 0x37) c = uint32_t(color_code - 0x30);
+    return (rgb & 0xFFFFFFu) | a << 24 | c << 27 | uint32_t(continues) << 31;
+}
+
+int xirr_render_list::attribute() const {
+    return node_attributes[(packed >> 24) & 7];
+}
+
+int xirr_render_list::color_code() const {
+    return node_codes[(packed >> 27) & 7];
+}
+
 // ---------------------------------------------------------------- memory budget
 
 const char* const scrollback_budget_message =
@@ -284,12 +310,11 @@ void xirr_ansi_display_core::rerender_flush() {
     xirr_render_list node;
     node.length = int32_t(store_.open_length());
     node.text = store_.close_open();
-    node.color = pending_rgb_.packed();
-    node.attribute = int16_t(pending_attribute_);
-    node.color_code = int16_t(pending_code_);
+    node.packed =
+        xirr_render_list::pack(pending_rgb_.packed(), pending_attribute_, pending_code_, false);
     const xirr_render_list* before = render_list_.empty() ? nullptr : &render_list_.back();
-    node.continues = next_node_continues_ && before && before->color == node.color &&
-                     before->attribute == node.attribute && before->color_code == node.color_code;
+    if (next_node_continues_ && before && (before->packed & ~(1u << 31)) == node.packed)
+        node.packed |= 1u << 31;
     next_node_continues_ = false;
     render_list_.push_back(node);
     pending_rgb_ = current_rgb_;
@@ -308,7 +333,7 @@ void xirr_ansi_display_core::rerender() {
         copy = copy || xirr_textctrl_model::needs_copy(node.text, node.length);
     text_.share_store(copy ? nullptr : &store_);
     for (const xirr_render_list& node : render_list_) {
-        text_colors_from(node.foreground(), node.attribute);
+        text_colors_from(node.foreground(), node.attribute());
         if (copy)
             text_.append_text(node.text, node.length);
         else
