@@ -180,8 +180,8 @@ class xirr_textctrl_model {
     // the records are made a small page at a time on first write. A page never
     // written below L holds only empty lines ended by a line feed (a flood of
     // line feeds or a full reset), so those cost no records at all.
-    static constexpr int line_page_size = 16;
-    std::deque<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
+    static constexpr int line_page_size = 64;
+    std::vector<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
     // Where the first line of each page begins in the text: the cut points
     // when the oldest lines are dropped. A line that begins after a line feed
     // is the better cut (the kept text then starts with a whole line).
@@ -190,7 +190,7 @@ class xirr_textctrl_model {
         bool after_line_feed = false;
         bool shared = false; // `at` is in the shared store
     };
-    std::deque<page_start> page_starts_;
+    std::vector<page_start> page_starts_;
     int pages_made_ = 0;
     // Where line 0 sits in the first page (lines dropped from its front).
     int first_slot_ = 0;

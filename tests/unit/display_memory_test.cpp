@@ -56,7 +56,7 @@ size_t count_of(const std::string& text, const std::string& what) {
 TEST(DisplayMemory, EmptyAndShortLinesAreCheap) {
     // What a line may cost at most: its records, its bytes twice (render list
     // and text control), doubled for the slack of a growing text block, and
-    // one line-index slot (page pointer and cut point per 16 lines).
+    // one line-index slot (page pointer and cut point per page of lines).
     const size_t record = sizeof(xirr_textctrl_chunk);
     const size_t line = sizeof(xirr_textctrl_line);
     const size_t index_slot = 1;
