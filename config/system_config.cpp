@@ -274,6 +274,13 @@ bool VxConfig::read_system_config_list(xirr_xml_reader& reader, std::string* cur
                          text);
         } else if (match_word(tag, "tls_ca_file")) {
             if (reader.read_data(text, sizeof text)) set_tls_ca_file(text);
+        } else if (match_word(tag, "scrollback_budget_mb")) {
+            int megabytes = 0;
+            if (reader.read_data(&megabytes) && !set_scrollback_budget_mb(megabytes))
+                XIRR_LOG(1,
+                         "Warning in VxConfig::load_system_config_file(), bad "
+                         "scrollback_budget_mb %d ignored.\n",
+                         megabytes);
         } else {
             bool matched = false;
             for (int i = 0; i < vote_menu_count && !matched; i++) {
@@ -393,6 +400,8 @@ std::string VxConfig::system_file_text() {
     }
     if (game_host_ != "localhost") w.write_string_tag("game_host", game_host_.c_str());
     if (!tls_ca_file_.empty()) w.write_string_tag("tls_ca_file", tls_ca_file_.c_str());
+    if (scrollback_budget_mb_ != scrollback_budget_default_mb)
+        w.write_int_tag("scrollback_budget_mb", scrollback_budget_mb_);
     for (const auto& r : records_)
         if (!r->name.empty()) save_character_config(*r);
     w.end_tag("system_config_list", true);
@@ -544,6 +553,12 @@ bool VxConfig::set_game_host(const char* host) {
     return true;
 }
 
+bool VxConfig::set_scrollback_budget_mb(int megabytes) {
+    if (megabytes < scrollback_budget_min_mb || megabytes > scrollback_budget_max_mb) return false;
+    scrollback_budget_mb_ = megabytes;
+    return true;
+}
+
 void VxConfig::set_tls_ca_file(const char* path) {
     tls_ca_file_ = path ? path : "";
 }
@@ -598,6 +613,7 @@ void VxConfig::reset_for_tests() {
     web_ = {"localhost", 80};
     game_host_ = "localhost";
     tls_ca_file_.clear();
+    scrollback_budget_mb_ = scrollback_budget_default_mb;
     server_override_.reset();
     web_override_.reset();
     game_host_override_.reset();

@@ -189,6 +189,16 @@ class VxConfig {
     bool override_game_host(const char* host);
     void override_tls_ca_file(const char* path);
 
+    // The scrollback memory budget of each text display, in MB.
+    static constexpr int scrollback_budget_default_mb = 1024;
+    static constexpr int scrollback_budget_min_mb = 16;
+    static constexpr int scrollback_budget_max_mb = 4096;
+    int get_scrollback_budget_mb() const {
+        return scrollback_budget_mb_;
+    }
+    // false (nothing changes) outside min..max.
+    bool set_scrollback_budget_mb(int megabytes);
+
     // Splits "HOST[:PORT]" (an IPv6 address in brackets); the host must be a plain
     // host name or address. port is left unchanged when the text names none.
     static bool parse_host_port(const char* text, std::string* host, int* port);
@@ -238,6 +248,7 @@ class VxConfig {
     host_setting web_{"localhost", 80};
     std::string game_host_ = "localhost";
     std::string tls_ca_file_;
+    int scrollback_budget_mb_ = scrollback_budget_default_mb;
     std::unique_ptr<host_setting> server_override_;
     std::unique_ptr<host_setting> web_override_;
     std::unique_ptr<std::string> game_host_override_;

@@ -9,11 +9,15 @@
 namespace {
 
 const xirr_color black(0, 0, 0);
+// A run of one colour is closed into a node at this length, so that the
+// render list's text blocks can be freed under the budget.
+constexpr size_t longest_open_run = 64 * 1024;
 const xirr_color reverse_grey(64, 64, 64);
 
 } // namespace
 
 xirr_ansi_display_core::xirr_ansi_display_core(xirr_textctrl_model& text) : text_(text) {
+    text_.share_store(&store_);
     reset_colors();
 }
 
@@ -171,8 +175,131 @@ void xirr_ansi_display_core::display_text(const char* text) {
 void xirr_ansi_display_core::display_text(const char* text, int length) {
     if (!text || length <= 0) return;
     if (attribute_ != pending_attribute_ || current_rgb_ != pending_rgb_) rerender_flush();
+    if (suspended_) {
+        append_run(text, length);
+    } else if (!text_.is_sharing(&store_)) {
+        append_run(text, length);
+        text_.append_text(text, length);
+    } else if (xirr_textctrl_model::needs_copy(text, length)) {
+        // The text control's rewritten copy goes into the store first, between
+        // runs, so the open run never has to move.
+        if (store_.open_length()) split_long_run();
+        text_.append_text(text, length);
+        append_run(text, length);
+    } else {
+        append_run(text, length);
+        text_.append_stored(store_.open_text() + store_.open_length() - length, length);
+    }
+    if (store_.open_length() >= longest_open_run) split_long_run();
+    if (bytes_held() > scrollback_budget_) enforce_budget();
+}
+
+// The open run grows in place: when it would not fit, it is closed (and
+// goes on in a new node), since the text control points into it.
+void xirr_ansi_display_core::append_run(const char* text, int length) {
+    if (store_.open_length() && !store_.open_fits(size_t(length))) split_long_run();
     store_.append_open(text, size_t(length));
-    if (!suspended_) text_.append_text(text, length);
+}
+
+void xirr_ansi_display_core::split_long_run() {
+    rerender_flush();
+    next_node_continues_ = true;
+}
+
+// ---------------------------------------------------------------- render list nodes
+
+static_assert(sizeof(xirr_render_list) == 16, "render list nodes stay small");
+
+namespace {
+// The attributes and colour codes a node can carry, by their 3-bit index.
+const int node_attributes[8] = {0, 2, 4, 8, 16, 0, 0, 0};
+const int node_codes[8] = {0, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37};
+} // namespace
+
+uint32_t xirr_render_list::pack(uint32_t rgb, int attribute, int color_code, bool continues) {
+    uint32_t a = 0, c = 0;
+    for (uint32_t i = 0; i < 5; ++i)
+        if (node_attributes[i] == attribute) a = i;
+    if (color_code >= 0x31 && color_code <= 0x37) c = uint32_t(color_code - 0x30);
+    return (rgb & 0xFFFFFFu) | a << 24 | c << 27 | uint32_t(continues) << 31;
+}
+
+int xirr_render_list::attribute() const {
+    return node_attributes[(packed >> 24) & 7];
+}
+
+int xirr_render_list::color_code() const {
+    return node_codes[(packed >> 27) & 7];
+}
+
+// ---------------------------------------------------------------- memory budget
+
+const char* const scrollback_budget_message =
+    "The scrollback has reached its memory budget: from now on the oldest lines make room for "
+    "new text.\n";
+
+size_t xirr_ansi_display_core::bytes_held() const {
+    return store_.bytes_held() + render_list_.size() * sizeof(xirr_render_list) +
+           text_.bytes_held() + (retired_store_ ? retired_store_->bytes_held() : 0);
+}
+
+void xirr_ansi_display_core::enforce_budget() {
+    if (enforcing_budget_) return;
+    enforcing_budget_ = true;
+    bool dropped = false;
+    while (bytes_held() > scrollback_budget_) {
+        const int lines = text_.drop_oldest_text();
+        if (lines) scroll_position_ = std::max(scroll_position_ - lines, 0);
+        const bool runs = !text_.holds_oldest_shared_block() && drop_oldest_render_block();
+        if (!lines && !runs) break;
+        dropped = true;
+    }
+    if (dropped) {
+        if (!budget_announced_) announce_budget();
+        update_scrollbar();
+    }
+    enforcing_budget_ = false;
+}
+
+bool xirr_ansi_display_core::drop_oldest_render_block() {
+    if (store_.block_count() < 2) return false;
+    bool ended_line = true;
+    while (!render_list_.empty() && store_.in_oldest_block(render_list_.front().text)) {
+        const xirr_render_list& node = render_list_.front();
+        ended_line = node.text[node.length - 1] == '\n';
+        render_list_.pop_front();
+    }
+    store_.drop_oldest_block();
+    // The kept runs begin with a whole line where the first run shows where
+    // one begins, as in the text control.
+    if (!ended_line && !render_list_.empty()) {
+        xirr_render_list& node = render_list_.front();
+        const void* lf = std::memchr(node.text, '\n', size_t(node.length));
+        if (lf) {
+            const int skip = int(static_cast<const char*>(lf) - node.text) + 1;
+            if (skip == node.length) {
+                render_list_.pop_front();
+            } else {
+                node.text += skip;
+                node.length -= skip;
+            }
+        }
+    }
+    return true;
+}
+
+void xirr_ansi_display_core::announce_budget() {
+    budget_announced_ = 1;
+    const xirr_color rgb = current_rgb_;
+    const int code = color_code_;
+    const int attribute = attribute_;
+    reset_colors();
+    display_text("\n", 1);
+    display_text(scrollback_budget_message);
+    // Game text goes on in the colour it had.
+    apply_color(rgb, code, attribute);
+    applied_attribute_ = attribute;
+    applied_color_code_ = code;
 }
 
 void xirr_ansi_display_core::rerender_flush() {
@@ -183,9 +310,12 @@ void xirr_ansi_display_core::rerender_flush() {
     xirr_render_list node;
     node.length = int32_t(store_.open_length());
     node.text = store_.close_open();
-    node.color = pending_rgb_.packed();
-    node.attribute = int16_t(pending_attribute_);
-    node.color_code = int16_t(pending_code_);
+    node.packed =
+        xirr_render_list::pack(pending_rgb_.packed(), pending_attribute_, pending_code_, false);
+    const xirr_render_list* before = render_list_.empty() ? nullptr : &render_list_.back();
+    if (next_node_continues_ && before && (before->packed & ~(1u << 31)) == node.packed)
+        node.packed |= 1u << 31;
+    next_node_continues_ = false;
     render_list_.push_back(node);
     pending_rgb_ = current_rgb_;
     pending_attribute_ = attribute_;
@@ -195,9 +325,19 @@ void xirr_ansi_display_core::rerender_flush() {
 void xirr_ansi_display_core::rerender() {
     if (store_.open_length()) rerender_flush();
     text_.clear_text();
+    retired_store_.reset();
+    // Runs that must be rewritten (tabs) would land after the runs they stand
+    // between: then the rebuilt text is all copied, else none of it.
+    bool copy = false;
+    for (const xirr_render_list& node : render_list_)
+        copy = copy || xirr_textctrl_model::needs_copy(node.text, node.length);
+    text_.share_store(copy ? nullptr : &store_);
     for (const xirr_render_list& node : render_list_) {
-        text_colors_from(node.foreground(), node.attribute);
-        text_.append_text(node.text, node.length);
+        text_colors_from(node.foreground(), node.attribute());
+        if (copy)
+            text_.append_text(node.text, node.length);
+        else
+            text_.append_stored(node.text, node.length);
     }
     // Text that follows is shown in the current colour, not the last node's.
     text_colors_from(current_rgb_, attribute_);
@@ -218,12 +358,22 @@ void xirr_ansi_display_core::clear_display() {
     if (store_.open_length()) rerender_flush();
     render_list_.clear();
     render_list_.shrink_to_fit();
+    if (suspended_) {
+        // The text control shows the old text until the next rerender (a
+        // second clear finds it set aside already: nothing new reached it).
+        if (text_.is_sharing(&store_) && !retired_store_)
+            retired_store_ = std::make_unique<xirr_text_store>(std::move(store_));
+    } else {
+        text_.clear_text();
+        retired_store_.reset();
+    }
     store_.clear();
-    if (!suspended_) text_.clear_text();
+    if (!suspended_) text_.share_store(&store_);
     pending_rgb_ = current_rgb_ = xirr_color(0, 0, 0);
     pending_attribute_ = attribute_ = 0;
     pending_code_ = color_code_ = 0;
     partial_line_pending_ = false;
+    budget_announced_ = 0;
     reset_colors();
 }
 

@@ -13,16 +13,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 
 // One run of same-coloured text shown since the last clear.
+// Sixteen bytes: the colour as shown (0xRRGGBB) shares a word with the
+// attribute, the colour code and the continuation mark.
 struct xirr_render_list {
     const char* text; // in the display's text store; `length` bytes
     int32_t length;
-    uint32_t color; // packed 0xRRGGBB as shown
-    int16_t attribute;
-    int16_t color_code;
+    uint32_t packed;
 
-    xirr_color foreground() const { return xirr_color::from_packed(color); }
+    static uint32_t pack(uint32_t rgb, int attribute, int color_code, bool continues);
+    uint32_t color() const { return packed & 0xFFFFFFu; }
+    int attribute() const;
+    int color_code() const;
+    // Whether this node goes on the text of the one before in the same colour
+    // (a long run is closed in pieces, so that old text can be freed).
+    bool continues() const { return (packed >> 31) != 0; }
+    xirr_color foreground() const { return xirr_color::from_packed(color()); }
 };
 
 class xirr_ansi_display_core : private xirr_ansi_sink {
@@ -64,6 +72,18 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     // The run not yet closed into a node.
     const char* pending_text() const { return store_.open_text(); }
     size_t pending_length() const { return store_.open_length(); }
+
+    // ---- memory ----
+    // Bytes this display holds by its own accounting: the render list (nodes
+    // and text) and its text control's model.
+    size_t bytes_held() const;
+    // The scrollback budget of every display, in bytes. Nothing is dropped
+    // while a display holds less; past it the oldest lines go in whole text
+    // blocks, and the first drop is announced in the display.
+    static constexpr size_t default_scrollback_budget = size_t(1) << 30;
+    static void set_scrollback_budget(size_t bytes) { scrollback_budget_ = bytes; }
+    static size_t scrollback_budget() { return scrollback_budget_; }
+    int budget_announced() const { return budget_announced_; }
 
     // ---- batches ----
     int has_new_text() const { return has_new_text_; }
@@ -111,6 +131,16 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void ansi_escape(int character) override;
 
     void text_colors_from(const xirr_color& rgb, int attribute);
+    void enforce_budget();
+    void split_long_run();
+    void append_run(const char* text, int length);
+    bool drop_oldest_render_block();
+    void announce_budget();
+
+    inline static size_t scrollback_budget_ = default_scrollback_budget;
+    int budget_announced_ = 0;
+    bool next_node_continues_ = false;
+    bool enforcing_budget_ = false;
 
     xirr_textctrl_model& text_;
     xirr_ansi_interpreter interpreter_;
@@ -129,12 +159,19 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     int no_scroll_lock_ = 0;
 
     std::deque<xirr_render_list> render_list_;
-    xirr_text_store store_; // node texts; the open run is the pending run
+    // Node texts (the open run is the pending run), shared with the text
+    // control: game text is held once.
+    xirr_text_store store_;
+    // The store a suspended clear set aside while the text control still shows it.
+    std::unique_ptr<xirr_text_store> retired_store_;
     xirr_color pending_rgb_{0, 0, 0};
     int pending_attribute_ = 0;
     int pending_code_ = 0;
     xirr_color current_rgb_{0, 0, 0};
 };
+
+// Shown once in a display when its scrollback first reaches the budget.
+extern const char* const scrollback_budget_message;
 
 // CSS class of the HTML log for a colour code and attribute; "bogus" (logged) otherwise.
 const char* render_get_html_color(int color_code, int attribute);

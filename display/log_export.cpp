@@ -57,9 +57,11 @@ void xirr_ansi_display_core::write_html_log(FILE* file) {
     std::fputs("</style>\n", file);
     std::fputs("</head>\n", file);
     std::fputs("<body><pre><tt>\n", file);
-    for (const xirr_render_list& node : render_list_) {
-        std::fprintf(file, "<span class=\"%s\">",
-                     render_get_html_color(node.color_code, node.attribute));
+    for (size_t i = 0; i < render_list_.size(); ++i) {
+        const xirr_render_list& node = render_list_[i];
+        if (!node.continues())
+            std::fprintf(file, "<span class=\"%s\">",
+                         render_get_html_color(node.color_code(), node.attribute()));
         const char* p = node.text;
         const char* end = p + node.length;
         const char* plain = p;
@@ -74,7 +76,9 @@ void xirr_ansi_display_core::write_html_log(FILE* file) {
             plain = p + 1;
         }
         std::fwrite(plain, 1, size_t(end - plain), file);
-        std::fputs("</span>", file);
+        // A run closed in pieces is one span.
+        if (i + 1 == render_list_.size() || !render_list_[i + 1].continues())
+            std::fputs("</span>", file);
     }
     std::fputs("\n</tt></pre></body>\n</html>\n", file);
 }

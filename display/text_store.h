@@ -2,7 +2,8 @@
 // Append-only storage for display text: bytes are packed into large blocks, so
 // a run of text costs its bytes and nothing per run. Runs stay contiguous; the
 // open run (the one still growing) moves to a fresh block when it outgrows the
-// current one. Everything is freed at once by clear().
+// current one. Everything is freed at once by clear(); a scrollback over its
+// memory budget gives up its oldest blocks whole (drop_oldest_block).
 #include "foundation/platform_memory.h"
 
 #include <cstddef>
@@ -39,6 +40,10 @@ class xirr_text_store {
         open_length_ += length;
     }
     const char* open_text() const { return block_ ? block_ + used_ : ""; }
+    // Whether `extra` more bytes fit behind the open run without moving it.
+    bool open_fits(size_t extra) const {
+        return block_ && used_ + open_length_ + extra <= capacity_;
+    }
     size_t open_length() const { return open_length_; }
     // Ends the open run; its text stays where open_text() pointed.
     const char* close_open() {
@@ -51,6 +56,7 @@ class xirr_text_store {
 
     void clear() {
         blocks_.clear();
+        sizes_.clear();
         block_ = nullptr;
         capacity_ = used_ = open_length_ = 0;
         held_ = 0;
@@ -60,8 +66,30 @@ class xirr_text_store {
     // where the system allows; null when the mapping fails.
     static char* huge_block() { return xirr_map_aligned_block(block_size); }
 
-    // Bytes of blocks held (for memory statistics).
+    // Bytes of blocks held (for memory statistics and the scrollback budget).
     size_t bytes_held() const { return held_; }
+
+    size_t block_count() const { return blocks_.size(); }
+    bool contains(const char* at) const {
+        for (size_t i = 0; i < blocks_.size(); ++i)
+            if (at >= blocks_[i].get() && at < blocks_[i].get() + sizes_[i]) return true;
+        return false;
+    }
+    // Whether `at` lies in the oldest block (its end excluded).
+    bool in_oldest_block(const char* at) const {
+        if (blocks_.empty()) return false;
+        const char* begin = blocks_.front().get();
+        return at >= begin && at < begin + sizes_.front();
+    }
+    // Frees the oldest block; never the one being filled. False when there is
+    // nothing older than it.
+    bool drop_oldest_block() {
+        if (blocks_.size() < 2) return false;
+        held_ -= sizes_.front();
+        blocks_.erase(blocks_.begin());
+        sizes_.erase(sizes_.begin());
+        return true;
+    }
 
   private:
     // Makes room for `extra` bytes after the `keep` bytes of the open run.
@@ -78,12 +106,14 @@ class xirr_text_store {
         if (block_ && used_ == 0 && !blocks_.empty()) {
             held_ -= capacity_;
             blocks_.pop_back();
+            sizes_.pop_back();
         }
         block_ = fresh.get();
         capacity_ = size;
         used_ = 0;
         held_ += size;
         blocks_.push_back(std::move(fresh));
+        sizes_.push_back(size);
         return block_ + keep;
     }
 
@@ -108,7 +138,9 @@ class xirr_text_store {
         return block_ptr(static_cast<char*>(p), block_free{0});
     }
 
+    // Oldest first; blocks are few (2 MB each), so dropping the front is cheap.
     std::vector<block_ptr> blocks_;
+    std::vector<size_t> sizes_;
     char* block_ = nullptr;
     size_t capacity_ = 0;
     size_t used_ = 0;

@@ -20,53 +20,41 @@ const char xirr_transliteration[129] =
 
 namespace {
 
-// Chunk records come from one pool for every control (GUI thread only).
+// Chunk records come from one pool for every control (GUI thread only):
+// freed records on a free list, and the untouched rest of the newest block,
+// carved a record at a time, so a fresh block's pages are touched only as
+// records are used.
 void* chunk_pool = nullptr;
+char* carve_next = nullptr;
+char* carve_end = nullptr;
 
 // The first refill is a plain block; a scrollback that keeps growing gets
 // huge-page blocks, so its records cost a page fault per 2 MB, not per 4 KB.
-void* refill_chunk_pool() {
-    static int refills = 0;
-    char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
-    if (!block) {
-        void* first =
-            xirr_bulk_allocate(sizeof(xirr_textctrl_chunk), "class xirr_textctrl_chunk", 262144);
-        // Pool blocks live for the whole run; keep them reachable for leak checkers.
-        static auto* blocks = new std::vector<void*>;
-        blocks->push_back(first);
-        return first;
+void* take_pooled_record() {
+    if (chunk_pool) {
+        void* record = chunk_pool;
+        chunk_pool = xirr_free_list_next(record);
+        return record;
     }
-    const size_t size = sizeof(xirr_textctrl_chunk);
-    const size_t count = xirr_text_store::block_size / size;
-    for (size_t k = 0; k < count; ++k)
-        xirr_free_list_set_next(block + k * size, k + 1 < count ? block + (k + 1) * size : nullptr);
-    return block;
-}
-
-xirr_textctrl_chunk* new_chunk() {
-    if (!chunk_pool) chunk_pool = refill_chunk_pool();
-    void* record = chunk_pool;
-    chunk_pool = xirr_free_list_next(record);
-    auto* chunk = static_cast<xirr_textctrl_chunk*>(record);
-    chunk->text = "";
-    chunk->next = nullptr;
-    chunk->length = 0;
-    chunk->width = 0;
-    chunk->color = 0;
-    return chunk;
-}
-
-void free_chunk(xirr_textctrl_chunk* chunk) {
-    xirr_free_list_set_next(chunk, chunk_pool);
-    chunk_pool = chunk;
-}
-
-void free_chain(xirr_textctrl_chunk* chunk) {
-    while (chunk) {
-        xirr_textctrl_chunk* next = chunk->next;
-        free_chunk(chunk);
-        chunk = next;
+    if (carve_next == carve_end) {
+        static int refills = 0;
+        char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
+        if (!block) {
+            void* first = xirr_bulk_allocate(sizeof(xirr_textctrl_chunk),
+                                             "class xirr_textctrl_chunk", 262144);
+            // Pool blocks live for the whole run; keep them reachable for leak checkers.
+            static auto* blocks = new std::vector<void*>;
+            blocks->push_back(first);
+            chunk_pool = xirr_free_list_next(first);
+            return first;
+        }
+        carve_next = block;
+        carve_end = block + xirr_text_store::block_size / sizeof(xirr_textctrl_chunk) *
+                                sizeof(xirr_textctrl_chunk);
     }
+    void* record = carve_next;
+    carve_next += sizeof(xirr_textctrl_chunk);
+    return record;
 }
 
 } // namespace
@@ -85,52 +73,99 @@ xirr_textctrl_model::~xirr_textctrl_model() {
     free_chain(master_first_);
 }
 
+xirr_textctrl_chunk* xirr_textctrl_model::new_chunk() {
+    void* record = take_pooled_record();
+    auto* chunk = static_cast<xirr_textctrl_chunk*>(record);
+    chunk->text = "";
+    chunk->next = nullptr;
+    chunk->length = 0;
+    chunk->color = 0;
+    ++chunks_in_use_;
+    return chunk;
+}
+
+void xirr_textctrl_model::free_chain(xirr_textctrl_chunk* chunk) {
+    while (chunk) {
+        xirr_textctrl_chunk* next = chunk->next;
+        xirr_free_list_set_next(chunk, chunk_pool);
+        chunk_pool = chunk;
+        --chunks_in_use_;
+        chunk = next;
+    }
+}
+
+size_t xirr_textctrl_model::bytes_held() const {
+    return store_.bytes_held() + size_t(chunks_in_use_) * sizeof(xirr_textctrl_chunk) +
+           size_t(pages_made_) * line_page_size * sizeof(xirr_textctrl_line) +
+           line_pages_.size() * (sizeof(line_pages_[0]) + sizeof(page_starts_[0]));
+}
+
 // ---------------------------------------------------------------- lines
 
 namespace {
-// What a line that was never written reads as.
-const xirr_textctrl_line never_written_line = {nullptr, nullptr, 0, 0};
+// What a line that was never written reads as: the line being filled, or one
+// beyond it.
+const xirr_textctrl_line never_written_line = {nullptr, 0, 0};
+// What a line below L on a page never written reads as.
+const xirr_textctrl_line empty_line_fed = {nullptr, 0, 1};
 } // namespace
 
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
     if (index < 0 || index >= capacity_) return nullptr;
-    std::unique_ptr<xirr_textctrl_line[]>& page = line_pages_[size_t(index / line_page_size)];
+    const int slot = index + first_slot_;
+    const int page_index = slot / line_page_size;
+    if (size_t(page_index) >= line_pages_.size()) ensure_line(index);
+    std::unique_ptr<xirr_textctrl_line[]>& page = line_pages_[size_t(page_index)];
     if (!page) {
         page.reset(new xirr_textctrl_line[line_page_size]);
-        std::memset(page.get(), 0, sizeof(xirr_textctrl_line) * line_page_size);
+        ++pages_made_;
+        // Lines of this page below L were empty lines ended by a line feed.
+        for (int i = 0; i < line_page_size; ++i) {
+            int line = page_index * line_page_size + i - first_slot_;
+            page[i] = line < current_line_ ? empty_line_fed : never_written_line;
+        }
     }
-    return &page[index % line_page_size];
+    return &page[slot % line_page_size];
 }
 
 const xirr_textctrl_line* xirr_textctrl_model::get_line(int index) const {
     if (index < 0 || index >= capacity_) return nullptr;
-    const auto& page = line_pages_[size_t(index / line_page_size)];
-    return page ? &page[index % line_page_size] : &never_written_line;
+    const int slot = index + first_slot_;
+    if (size_t(slot / line_page_size) >= line_pages_.size()) return &never_written_line;
+    const auto& page = line_pages_[size_t(slot / line_page_size)];
+    if (page) return &page[slot % line_page_size];
+    return index < current_line_ ? &empty_line_fed : &never_written_line;
 }
 
-xirr_textctrl_line* xirr_textctrl_model::ensure_line(int index) {
+void xirr_textctrl_model::ensure_line(int index) {
     while (index >= capacity_) {
         if (capacity_ > 0) ++index_growths_;
         capacity_ += line_index_step;
-        line_pages_.resize(size_t(capacity_ / line_page_size));
     }
-    return line_at(index);
+    // The pages themselves are listed only as far as the lines reach.
+    const size_t pages = size_t((index + first_slot_) / line_page_size + 1);
+    if (line_pages_.size() < pages) {
+        line_pages_.resize(pages);
+        page_starts_.resize(pages);
+    }
 }
 
 void xirr_textctrl_model::empty_line(xirr_textctrl_line* line) {
     free_chain(line->first);
-    line->first = line->tail = nullptr;
-    line->width = 0;
-    line->ends_with_line_feed = 0;
+    *line = never_written_line;
 }
 
 void xirr_textctrl_model::empty_all_lines() {
-    for (int i = 0; i <= current_line_; ++i)
-        if (xirr_textctrl_line* line = line_at(i)) empty_line(line);
-    // Pages past line 0 are made again on first use.
-    if (line_pages_.size() > 1)
-        for (size_t p = 1; p < line_pages_.size(); ++p)
-            line_pages_[p].reset();
+    for (size_t p = 0; p < line_pages_.size(); ++p) {
+        auto& page = line_pages_[p];
+        if (!page) continue;
+        for (int i = 0; i < line_page_size; ++i)
+            free_chain(page[i].first);
+        page.reset();
+        --pages_made_;
+    }
+    current_tail_ = nullptr;
+    first_slot_ = 0;
 }
 
 int xirr_textctrl_model::line_length(int index) const {
@@ -247,10 +282,13 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     }
     std::lock_guard<std::recursive_mutex> guard(lock_);
 
-    // A tab grows to at most 8 blanks.
+    // A tab grows to at most 8 blanks. With a shared store whose owner is
+    // between runs the copy goes there, in the order of the text.
     size_t room = size_t(length);
     if (std::memchr(text, '\t', size_t(length))) room *= 8;
-    char* out = store_.begin_store(room);
+    const bool shared = shared_ && shared_->open_length() == 0;
+    xirr_text_store& store = shared ? *shared_ : store_;
+    char* out = store.begin_store(room);
     size_t n = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     for (int i = 0; i < length; ++i) {
@@ -272,56 +310,126 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
             ++tab_column_;
         }
     }
-    store_.commit(n);
-
-    xirr_textctrl_chunk* master = new_chunk();
-    master->text = out;
-    master->length = int(n);
-    master->width = text_width(out, int(n));
-    master->color = foreground_.packed();
-    if (master_tail_)
-        master_tail_->next = master;
-    else
-        master_first_ = master;
-    master_tail_ = master;
-    ++master_count_;
-    add_chunk_to_lines(master);
+    store.commit(n);
+    add_master(out, int(n), shared);
 }
 
-void xirr_textctrl_model::advance_line() {
+bool xirr_textctrl_model::needs_copy(const char* text, int length) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (int i = 0; i < length; ++i)
+        if (p[i] == '\t' || p[i] >= 0x80) return true;
+    return false;
+}
+
+void xirr_textctrl_model::append_stored(const char* text, int length) {
+    if (!text || length < 0) return;
+    if (skip_leading_newlines_) {
+        while (length > 0 && *text == '\n') {
+            ++text;
+            --length;
+        }
+        skip_leading_newlines_ = 0;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    int i = length;
+    while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')
+        --i;
+    tab_column_ = i > 0 ? length - i : tab_column_ + length;
+    add_master(text, length, shared_ != nullptr);
+}
+
+void xirr_textctrl_model::share_store(xirr_text_store* shared) {
+    if (master_first_) return; // only an empty model changes its store
+    shared_ = shared;
+}
+
+bool xirr_textctrl_model::holds_oldest_shared_block() const {
+    if (!shared_) return false;
+    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
+        if (is_shared(m)) return shared_->in_oldest_block(m->text);
+    return false;
+}
+
+int xirr_textctrl_model::shared_master_count() const {
+    int n = 0;
+    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
+        n += is_shared(m);
+    return n;
+}
+
+void xirr_textctrl_model::add_master(const char* out, int n, bool shared) {
+    const uint32_t color = foreground_.packed();
+    xirr_textctrl_chunk* tail = master_tail_;
+    // A run that follows a finished line in the same colour, right behind it
+    // in the store, joins that master: a flood of short lines costs their
+    // bytes, not a record per line. Runs within a line stay as appended.
+    if (tail && tail->color == color && tail->length > 0 && tail->text[tail->length - 1] == '\n' &&
+        tail->text + tail->length == out) {
+        tail->length += int(n);
+    } else {
+        xirr_textctrl_chunk* master = new_chunk();
+        master->text = out;
+        master->length = int(n);
+        master->color = color;
+        if (master_tail_)
+            master_tail_->next = master;
+        else
+            master_first_ = master;
+        master_tail_ = master;
+        ++master_count_;
+    }
+    add_chunk_to_lines(out, n, color, shared);
+}
+
+void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, bool shared) {
     ++current_line_;
     ensure_line(current_line_);
+    current_tail_ = nullptr;
+    const int slot = current_line_ + first_slot_;
+    if (slot % line_page_size == 0)
+        page_starts_[size_t(slot / line_page_size)] = {start, after_line_feed, shared};
     if (!frozen_ && !top_anchored_) view_line_ = current_line_;
 }
 
-void xirr_textctrl_model::add_chunk_to_lines(const xirr_textctrl_chunk* master) {
-    const char* p = master->text;
-    const char* end = p + master->length;
+void xirr_textctrl_model::end_line_with_line_feed() {
+    // An empty line on a page never written stays implicit.
+    if (!line_pages_[size_t((current_line_ + first_slot_) / line_page_size)] && !current_tail_)
+        return;
+    line_at(current_line_)->ends_with_line_feed = 1;
+}
+
+void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint32_t color,
+                                             bool shared) {
+    const char* p = text;
+    const char* end = p + length;
     for (;;) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* segment_end = lf ? lf : end;
-        add_line_chunk(p, int(segment_end - p), master->color);
+        breaking_shared_ = shared;
+        add_line_chunk(p, int(segment_end - p), color);
         if (!lf) break;
-        line_at(current_line_)->ends_with_line_feed = 1;
-        advance_line();
+        end_line_with_line_feed();
+        advance_line(lf + 1, true, shared);
         p = lf + 1;
         if (p == end) break;
     }
 }
 
 void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t color) {
+    // An empty segment adds nothing a line could show or copy.
+    if (length == 0) return;
     xirr_textctrl_line* line = line_at(current_line_);
     xirr_textctrl_chunk* chunk = new_chunk();
     chunk->text = text;
     chunk->length = length;
-    chunk->width = text_width(text, length);
+    const int width = text_width(text, length);
     chunk->color = color;
-    if (line->tail)
-        line->tail->next = chunk;
+    if (current_tail_)
+        current_tail_->next = chunk;
     else
         line->first = chunk;
-    line->tail = chunk;
-    line->width += chunk->width;
+    current_tail_ = chunk;
+    line->width += width;
     if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
 }
 
@@ -386,23 +494,20 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         xirr_textctrl_chunk* rest = new_chunk();
         rest->text = chunk->text + offset;
         rest->length = chunk->length - offset;
-        rest->width = text_width(rest->text, rest->length);
         rest->color = chunk->color;
         rest->next = chunk->next;
         chunk->length = offset;
-        chunk->width -= rest->width;
         chunk->next = nullptr;
-        line->tail = chunk;
 
         int rest_width = 0;
         xirr_textctrl_chunk* rest_tail = rest;
         for (xirr_textctrl_chunk* c = rest; c; c = c->next) {
-            rest_width += c->width;
+            rest_width += text_width(c->text, c->length);
             rest_tail = c;
         }
         line->width -= rest_width;
 
-        advance_line();
+        advance_line(rest->text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
         if (next->first) {
@@ -411,7 +516,7 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
             empty_line(next);
         }
         next->first = rest;
-        next->tail = rest_tail;
+        current_tail_ = rest_tail;
         next->width = rest_width;
         next->ends_with_line_feed = 0;
         if (rest_width < client_width_) return;
@@ -425,7 +530,7 @@ void xirr_textctrl_model::rewrap_all() {
     current_line_ = 0;
     view_line_ = 0;
     for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
-        add_chunk_to_lines(m);
+        add_chunk_to_lines(m->text, m->length, m->color, is_shared(m));
 }
 
 void xirr_textctrl_model::clear_text() {
@@ -440,5 +545,100 @@ void xirr_textctrl_model::clear_text() {
     master_first_ = master_tail_ = nullptr;
     master_count_ = 0;
     store_.clear();
+    line_pages_.clear();
+    page_starts_.clear();
     ensure_line(0);
+}
+
+int xirr_textctrl_model::drop_oldest_text() {
+    // The block to free: the shared store's (its owner frees it) when the
+    // oldest text lives there, else the model's own.
+    const bool in_shared = master_first_ && is_shared(master_first_);
+    const xirr_text_store& target = in_shared ? *shared_ : store_;
+    if (target.block_count() < 2) return 0;
+    // A page start in the other store says nothing about the target's order.
+    auto past_oldest = [&](const page_start& p) {
+        return p.shared == in_shared && !target.in_oldest_block(p.at);
+    };
+    // The first page whose opening line begins past the oldest block: every
+    // line from there on has its text in younger blocks.
+    const size_t last_page = size_t((current_line_ + first_slot_) / line_page_size);
+    size_t page = 1;
+    while (page <= last_page && !past_oldest(page_starts_[page]))
+        ++page;
+    if (page > last_page) return 0;
+    int cut = int(page) * line_page_size - first_slot_;
+    const char* start = page_starts_[page].at;
+    // The kept text starts with a whole line: a cut inside a wrapped paragraph
+    // moves on to the line after the paragraph's line feed.
+    if (!page_starts_[page].after_line_feed) {
+        int c = cut;
+        while (c < current_line_ && c < cut + 4096 && !get_line(c - 1)->ends_with_line_feed)
+            ++c;
+        const xirr_textctrl_chunk* last = nullptr;
+        for (const xirr_textctrl_chunk* k = get_line(c - 1)->first; k; k = k->next)
+            last = k;
+        if (c > cut && get_line(c - 1)->ends_with_line_feed && last) {
+            cut = c;
+            start = last->text + last->length + 1;
+        }
+    }
+
+    // A selection in the lines that stay moves with them; one reaching into
+    // the dropped lines goes.
+    xirr_textctrl_selection& sel = selection_;
+    if (std::min({sel.start_line, sel.end_line, sel.anchor_line, sel.current_line}) >= cut) {
+        sel.start_line -= cut;
+        sel.end_line -= cut;
+        sel.anchor_line -= cut;
+        sel.current_line -= cut;
+    } else {
+        sel.clear();
+    }
+
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    for (int i = 0; i < cut; ++i) {
+        auto& lines = line_pages_[size_t((i + first_slot_) / line_page_size)];
+        if (lines) free_chain(lines[(i + first_slot_) % line_page_size].first);
+    }
+    const size_t pages_gone = size_t((cut + first_slot_) / line_page_size);
+    for (size_t p = 0; p < pages_gone; ++p)
+        if (line_pages_[p]) --pages_made_;
+    line_pages_.erase(line_pages_.begin(), line_pages_.begin() + long(pages_gone));
+    page_starts_.erase(page_starts_.begin(), page_starts_.begin() + long(pages_gone));
+    first_slot_ = (cut + first_slot_) % line_page_size;
+    // Records of the page now first that belong to dropped lines read as never written.
+    if (line_pages_[0])
+        for (int i = 0; i < first_slot_; ++i)
+            line_pages_[0][i] = never_written_line;
+
+    // Masters before the cut go; the one it falls in keeps its rest. A cut at
+    // the very end of a master begins with the next one.
+    while (master_first_) {
+        xirr_textctrl_chunk* m = master_first_;
+        const bool inside = start >= m->text && start < m->text + m->length;
+        if (inside) {
+            int skip = int(start - m->text);
+            m->text = start;
+            m->length -= skip;
+            break;
+        }
+        const bool at_end = start == m->text + m->length;
+        master_first_ = m->next;
+        m->next = nullptr;
+        free_chain(m);
+        --master_count_;
+        if (at_end) break;
+    }
+    if (!master_first_) master_tail_ = nullptr;
+    if (!in_shared)
+        while (store_.block_count() > 1 && !(master_first_ && !is_shared(master_first_) &&
+                                             store_.in_oldest_block(master_first_->text)))
+            store_.drop_oldest_block();
+
+    current_line_ -= cut;
+    capacity_ -= cut;
+    view_line_ = std::max(view_line_ - cut, 0);
+    lines_dropped_ += cut;
+    return cut;
 }

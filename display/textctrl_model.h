@@ -8,6 +8,7 @@
 #include "graphics/color.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,15 +21,15 @@ struct xirr_textctrl_chunk {
     const char* text; // not NUL-terminated; `length` bytes
     xirr_textctrl_chunk* next;
     int32_t length;
-    int32_t width;  // pixels: the sum of the character widths
     uint32_t color; // foreground, packed 0xRRGGBB
 
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
+// A display line. Only the line being filled needs its tail (the model keeps
+// it), so a line costs 16 bytes, and an empty line no chunk at all.
 struct xirr_textctrl_line {
     xirr_textctrl_chunk* first;
-    xirr_textctrl_chunk* tail;
     int32_t width;               // sum of the chunk widths
     int32_t ends_with_line_feed; // 1 when a line feed in the text ended it
 };
@@ -56,6 +57,18 @@ class xirr_textctrl_model {
     // ---- text ----
     void append_text(const char* text);
     void append_text(const char* text, int length);
+    // Text already in the shared store (see share_store), shown as it is:
+    // nothing is copied. Only text for which needs_copy is false.
+    void append_stored(const char* text, int length);
+    // Whether appended text must be rewritten (tabs, bytes of 128 and up).
+    static bool needs_copy(const char* text, int length);
+    // Keeps the text of this (empty) model in the owner's store rather than
+    // its own: the ANSI display's render list and its text control then hold
+    // the game text once. Null goes back to the model's own store.
+    void share_store(xirr_text_store* shared);
+    bool is_sharing(const xirr_text_store* store) const { return shared_ && shared_ == store; }
+    // Whether the model still shows text from the shared store's oldest block.
+    bool holds_oldest_shared_block() const;
     void set_colors(const xirr_color& foreground, const xirr_color& background);
     // The background alone, as a running colour flash sets it; the resting
     // background stays.
@@ -97,11 +110,23 @@ class xirr_textctrl_model {
     xirr_textctrl_selection& selection() { return selection_; }
     const xirr_textctrl_selection& selection() const { return selection_; }
 
+    // ---- memory ----
+    // Bytes the model holds for its text and records, by its own accounting:
+    // text blocks, chunk records in use, line pages and the line index.
+    size_t bytes_held() const;
+    // Drops the oldest lines whole, so that the oldest text block can be
+    // freed; returns how many lines went (0 when the block still holds part
+    // of the line being filled). Line numbers, the view and the selection
+    // shift down by that count.
+    int drop_oldest_text();
+    long long lines_dropped() const { return lines_dropped_; }
+
     // ---- diagnostics ----
     int master_chunk_count() const { return master_count_; }
     const xirr_textctrl_chunk* first_master() const { return master_first_; }
     long long line_index_growths() const { return index_growths_; }
     size_t text_bytes_held() const { return store_.bytes_held(); }
+    int shared_master_count() const;
     static int chunk_record_size() { return int(sizeof(xirr_textctrl_chunk)); }
     static int line_record_size() { return int(sizeof(xirr_textctrl_line)); }
 
@@ -110,16 +135,21 @@ class xirr_textctrl_model {
 
   private:
     xirr_textctrl_line* line_at(int index);
-    xirr_textctrl_line* ensure_line(int index);
+    void ensure_line(int index);
     void empty_line(xirr_textctrl_line* line);
     void empty_all_lines();
-    void add_chunk_to_lines(const xirr_textctrl_chunk* master);
+    void end_line_with_line_feed();
+    void add_chunk_to_lines(const char* text, int length, uint32_t color, bool shared);
+    void add_master(const char* text, int length, bool shared);
     void add_line_chunk(const char* text, int length, uint32_t color);
+    xirr_textctrl_chunk* new_chunk();
+    void free_chain(xirr_textctrl_chunk* chunk);
     void calc_break_position(int line_index);
     bool find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
                           int* offset) const;
     int text_width(const char* text, int length) const;
-    void advance_line();
+    // `start`: where the new line's text begins in the store.
+    void advance_line(const char* start, bool after_line_feed, bool shared);
 
     mutable std::recursive_mutex lock_;
     int widths_[256];
@@ -144,13 +174,36 @@ class xirr_textctrl_model {
     xirr_textctrl_chunk* master_tail_ = nullptr;
     int master_count_ = 0;
     xirr_text_store store_;
+    xirr_text_store* shared_ = nullptr;
 
     // The line index grows by line_index_step entries as L reaches its end;
-    // the records themselves are made a page at a time on first use.
-    static constexpr int line_page_size = 1024;
+    // the records are made a small page at a time on first write. A page never
+    // written below L holds only empty lines ended by a line feed (a flood of
+    // line feeds or a full reset), so those cost no records at all.
+    static constexpr int line_page_size = 64;
     std::vector<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
+    // Where the first line of each page begins in the text: the cut points
+    // when the oldest lines are dropped. A line that begins after a line feed
+    // is the better cut (the kept text then starts with a whole line).
+    struct page_start {
+        const char* at = nullptr;
+        bool after_line_feed = false;
+        bool shared = false; // `at` is in the shared store
+    };
+    std::vector<page_start> page_starts_;
+    int pages_made_ = 0;
+    // Where line 0 sits in the first page (lines dropped from its front).
+    int first_slot_ = 0;
     int capacity_ = 0;
     long long index_growths_ = 0;
+    xirr_textctrl_chunk* current_tail_ = nullptr; // last chunk of line L
+    bool breaking_shared_ = false;                // the text being wrapped is shared
+    // Whether a master's text lives in the shared store (else in the model's).
+    bool is_shared(const xirr_textctrl_chunk* master) const {
+        return shared_ && !store_.contains(master->text);
+    }
+    long long chunks_in_use_ = 0;
+    long long lines_dropped_ = 0;
 
     void (*refresh_)(void*) = nullptr;
     void* refresh_data_ = nullptr;

@@ -43,13 +43,12 @@ void check_lines(const xirr_textctrl_model& m) {
         const xirr_textctrl_line* line = m.get_line(i);
         if (!line) std::abort();
         long long width = 0;
-        const xirr_textctrl_chunk* last = nullptr;
         for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
             if (c->length < 0) std::abort();
-            width += c->width;
-            last = c;
+            for (int k = 0; k < c->length; ++k)
+                width += m.char_widths()[static_cast<unsigned char>(c->text[k])];
         }
-        if (last != line->tail || width != line->width) std::abort();
+        if (width != line->width) std::abort();
     }
 }
 

@@ -1,6 +1,7 @@
 // The main display of xirr_mw: created on first use, fed by the stream decoder
 // and by the client's own messages, and scrolled through the frame's wrappers.
 #include "config/shared_fonts.h"
+#include "config/vx_config.h"
 #include "display/color_schemes.h"
 #include "input/input_window.h"
 #include "panels/channel_window.h"
@@ -25,6 +26,9 @@ bool focus_to_command_input(wxWindow* from, void* data) {
 
 xirr_main_window* xirr_mw::main_display() {
     if (!main_display_) {
+        // Every display (main, channels, popups) keeps its scrollback within this.
+        xirr_ansi_display_core::set_scrollback_budget(
+            size_t(VxConfig::instance().get_scrollback_budget_mb()) << 20);
         main_display_ = new xirr_main_window(this);
         main_display_->set_font(xirr_font(xirr_shared_fonts::instance().text_font()));
         xirr_textctrl::set_url_opener(open_url_from_link, this);

@@ -408,6 +408,38 @@ TEST_F(config_test, PlatformSettingsDefaultsFileAndOverrides) {
     EXPECT_EQ(saved.find("::1"), std::string::npos);
 }
 
+TEST_F(config_test, ScrollbackBudgetIsBoundedAndSavedWhenChanged) {
+    EXPECT_EQ(config_->get_scrollback_budget_mb(), 1024);
+    config_->save_system_config_file();
+    EXPECT_EQ(read_file(system_file()).find("scrollback_budget_mb"), std::string::npos);
+
+    // Values outside 16..4096 MB are refused on load (logged) and by the setter.
+    const struct {
+        int value;
+        int kept;
+    } cases[] = {{16, 16}, {4096, 4096}, {15, 1024}, {4097, 1024}, {-1, 1024}, {300, 300}};
+    for (const auto& c : cases) {
+        restart();
+        log_capture log;
+        write_file(system_file(), declaration + "<system_config_list>\n  <scrollback_budget_mb>" +
+                                      std::to_string(c.value) +
+                                      "</scrollback_budget_mb>\n</system_config_list>\n");
+        config_->load_system_config_file();
+        EXPECT_EQ(config_->get_scrollback_budget_mb(), c.kept) << c.value;
+        EXPECT_EQ(log.take().find("bad scrollback_budget_mb") != std::string::npos,
+                  c.kept != c.value)
+            << c.value;
+    }
+    EXPECT_FALSE(config_->set_scrollback_budget_mb(8));
+    EXPECT_EQ(config_->get_scrollback_budget_mb(), 300);
+    config_->save_system_config_file();
+    EXPECT_NE(read_file(system_file()).find("  <scrollback_budget_mb>300</scrollback_budget_mb>\n"),
+              std::string::npos);
+    VxConfig again;
+    again.load_system_config_file();
+    EXPECT_EQ(again.get_scrollback_budget_mb(), 300);
+}
+
 TEST_F(config_test, IPv6HostsSurviveASaveAndALoad) {
     ASSERT_TRUE(config_->set_server("[::1]"));
     ASSERT_TRUE(config_->set_web_host("[fe80::2]:8080"));

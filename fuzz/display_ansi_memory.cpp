@@ -1,0 +1,105 @@
+// The scrollback's memory per input byte: server bytes through the stream
+// decoder into an ANSI display, counted by the display's own accounting
+// (render list and line model), never by the process's resident size. Any
+// input must stay under a fixed number of bytes held per byte in; a small
+// budget, picked by the first bytes, makes the oldest lines go as the input
+// grows, and the line structures stay consistent through every drop.
+#include "display/ansi_display_core.h"
+#include "display/textctrl_model.h"
+#include "link/stream_decoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The worst byte: a tab on a control one narrow character wide becomes eight
+// one-blank lines (a line record, a chunk and its bytes each); a full reset
+// makes 2 x 16 + 1 empty lines for its two bytes. Both stay below this.
+constexpr size_t bound_per_byte = 512;
+// What an empty display holds: the first block of each text store and the
+// first line pages.
+constexpr size_t empty_display_bound = 16 * 1024;
+
+struct display_sink : xirr_stream_sink {
+    xirr_ansi_display_core* display = nullptr;
+    void server_text(const char* text, int length) override {
+        display->display_socket_data(text, length);
+    }
+    void tagged_data(const char*, const char*, int) override {}
+    bool warnings_wanted() const override { return false; }
+};
+
+void check_lines(const xirr_textctrl_model& m) {
+    for (int i = 0; i <= m.get_line_count(); ++i) {
+        const xirr_textctrl_line* line = m.get_line(i);
+        if (!line) std::abort();
+        long long width = 0;
+        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
+            if (c->length < 0) std::abort();
+            for (int k = 0; k < c->length; ++k)
+                width += m.char_widths()[static_cast<unsigned char>(c->text[k])];
+        }
+        if (width != line->width) std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    const int columns = 1 + data[0] % 64;
+    const int rows = 1 + data[1] % 16;
+    const int split = 1 + data[2] % 97;
+    const bool wrap = !(data[1] & 0x80);
+    const bool small_budget = data[2] & 0x80;
+    const bool top = data[0] & 0x80;
+    data += 3;
+    size -= 3;
+
+    xirr_ansi_display_core::set_scrollback_budget(
+        small_budget ? 24 * 1024 : xirr_ansi_display_core::default_scrollback_budget);
+    xirr_textctrl_model model;
+    int widths[256] = {0};
+    for (int c = 32; c < 127; ++c)
+        widths[c] = 3 + c % 5;
+    model.set_metrics(widths, 12);
+    model.set_client_size(columns * 5, rows * 12);
+    model.set_word_wrap(wrap);
+    model.set_top_anchored(top);
+    xirr_ansi_display_core display(model);
+    display_sink sink;
+    sink.display = &display;
+    xirr_stream_decoder decoder;
+
+    const char* bytes = reinterpret_cast<const char*>(data);
+    size_t fed = 0;
+    for (size_t at = 0; at < size; at += size_t(split)) {
+        size_t n = size - at < size_t(split) ? size - at : size_t(split);
+        decoder.process(bytes + at, int(n), sink);
+        fed += n;
+        if (display.bytes_held() > empty_display_bound + bound_per_byte * fed) {
+            std::fprintf(stderr, "%zu bytes held after %zu bytes in\n", display.bytes_held(), fed);
+            std::abort();
+        }
+    }
+    check_lines(model);
+    // What is kept still rerenders and selects.
+    display.rerender();
+    check_lines(model);
+    auto& s = model.selection();
+    s.anchor_line = 0;
+    s.current_line = model.get_line_count();
+    s.current_offset = 1;
+    s.normalize();
+    s.has_selection = 1;
+    std::string copied;
+    s.selection_text(&copied);
+    if (display.bytes_held() > empty_display_bound + bound_per_byte * fed) std::abort();
+    xirr_ansi_display_core::set_scrollback_budget(
+        xirr_ansi_display_core::default_scrollback_budget);
+    return 0;
+}
