@@ -614,7 +614,8 @@ void run_demo(demo_connection& c) {
                 c.send("\n" + panels.set_asleep(line == "sleep") + panels.icons(enemy > 0) +
                        prompt());
             } else if (line == "chat") {
-                c.send(demo_chat(chat_round++) + demo_chat(chat_round++) + prompt());
+                std::string first = demo_chat(chat_round++);
+                c.send(first + demo_chat(chat_round++) + prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
