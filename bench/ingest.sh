@@ -6,6 +6,7 @@
 # vexor-ingest, which starts the client with fresh user folders and times it.
 # Each figure is the median of N runs; MB are 10^6 bytes.
 #   start-up: process start until a 2 KB transcript is decoded and painted
+#             (also as the client's processor time, steadier on a busy machine)
 #   ingest:   the same for the big transcript, with and without start-up
 #   memory:   peak RSS (VmHWM) of the big run, RSS of an idle client after the
 #             small one, RSS growth per transcript byte between the two
@@ -81,9 +82,13 @@ big_s=$(median shown_s "${big[@]}")
 {
   echo "startup_s $startup"
   echo "connect_s $connect"
+  echo "startup_cpu_s $(median shown_cpu_s "${small[@]}")"
   awk -v b="$big_bytes" -v t="$big_s" 'BEGIN { printf "ingest_total_mb_s %.2f\n", b / 1e6 / t }'
   awk -v b="$big_bytes" -v s="$small_bytes" -v t="$big_s" -v t0="$startup" \
     'BEGIN { printf "ingest_net_mb_s %.2f\n", (b - s) / 1e6 / (t - t0) }'
+  awk -v b="$big_bytes" -v s="$small_bytes" -v t="$(median shown_cpu_s "${big[@]}")" \
+    -v t0="$(median shown_cpu_s "${small[@]}")" \
+    'BEGIN { printf "ingest_net_mb_per_cpu_s %.2f\n", (b - s) / 1e6 / (t - t0) }'
   awk -v k="$(median peak_rss_kb "${big[@]}")" 'BEGIN { printf "peak_rss_mb %.1f\n", k / 1024 }'
   idle_key=idle_rss_kb; [ "$idle" = 0 ] && idle_key=rss_kb
   awk -v k="$(median $idle_key "${small[@]}")" 'BEGIN { printf "idle_rss_mb %.1f\n", k / 1024 }'

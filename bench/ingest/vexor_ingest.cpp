@@ -393,6 +393,7 @@ class client_run {
         connection_->queue(";slogin;Bench;elogin;");
         decoded_ = wait_line("vxlstatus ", 600).at;
         shown_ = wait_quiet();
+        shown_cpu_ns_ = quiet_cpu_ns_;
     }
 
     // The start of the first 100 ms in which the client used under 10 % of a
@@ -411,8 +412,10 @@ class client_run {
             const sample& last = samples.back();
             while (seconds_between(samples[first].at, last.at) >= window) {
                 double span = seconds_between(samples[first].at, last.at);
-                if (double(last.ns - samples[first].ns) <= share * span * 1e9)
+                if (double(last.ns - samples[first].ns) <= share * span * 1e9) {
+                    quiet_cpu_ns_ = samples[first].ns;
                     return samples[first].at;
+                }
                 ++first;
             }
             connection_->pump(2);
@@ -457,6 +460,9 @@ class client_run {
     double connect_seconds() const { return seconds_between(started_, connected_); }
     double decoded_seconds() const { return seconds_between(started_, decoded_); }
     double shown_seconds() const { return seconds_between(started_, shown_); }
+    // The client's processor time until everything was shown: on a busy
+    // machine it is steadier than the wall time.
+    double shown_cpu_seconds() const { return double(shown_cpu_ns_) / 1e9; }
 
   private:
     std::string client_log() {
@@ -471,6 +477,7 @@ class client_run {
     int listener_ = -1, port_ = 0, pid_ = -1;
     std::unique_ptr<bench_connection> connection_;
     bench_clock::time_point started_, connected_, decoded_, shown_;
+    long long quiet_cpu_ns_ = 0, shown_cpu_ns_ = 0;
 };
 
 void report(const char* name, double value) {
@@ -539,6 +546,7 @@ int main(int argc, char** argv) {
     report("connect_s", run.connect_seconds());
     report("decoded_s", run.decoded_seconds());
     report("shown_s", run.shown_seconds());
+    report("shown_cpu_s", run.shown_cpu_seconds());
     report("peak_rss_kb", double(status_kb(run.pid(), "VmHWM:")));
     report("rss_kb", double(status_kb(run.pid(), "VmRSS:")));
     if (o.idle_seconds > 0) {
