@@ -40,7 +40,8 @@ check() {
       'BEGIN { exit !((op == "<=" && v <= l) || (op == ">=" && v >= l)) }'; then
     verdict=FAIL failed=1
   fi
-  printf '%-48s %10s %-5s (target %s %s)  %s\n' "$1" "${2:-none}" "$5" "$3" "$4" "$verdict"
+  printf '%-46s %10s %-5s (target %s %s)  %s\n' "$1" "$(printf '%.3g' "${2:-0}")" "$5" "$3" "$4" \
+    "$verdict"
 }
 echo "== figures against targets"
 check "ingest, net of start-up" "$(figure ingest_net_mb_s)" ">=" 120 "MB/s"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # bench/ingest.sh [--runs N] [--idle SECONDS] [--bytes N] [--flood BYTES] [--tries N]
-#                 [--quick] [--build DIR] [--out FILE]
+#                 [--quick] [--build DIR] [--client PATH] [--out FILE]
 # End-to-end figures of the real client under its own Xvfb: the benchmark
 # transcript (seeded, see the README) is served over TLS on loopback by
 # vexor-ingest, which starts the client with fresh user folders and times it.
@@ -11,13 +11,15 @@
 #   memory:   peak RSS (VmHWM) of the big run, RSS of an idle client after the
 #             small one, RSS growth per transcript byte between the two
 #   idle:     processor share of the connected, quiet client over --idle seconds
-#   flood:    during a --flood of text, the worst time from typing a line
-#             (XTest key presses) until it reaches the server, over --tries lines
+#   flood:    during a --flood of text (at least that much, until every try is
+#             done), the worst time from typing a line (XTest key presses) until
+#             it reaches the server, over --tries lines
+# --client measures another build of the client (e.g. an older one).
 set -euo pipefail
 self=$(readlink -f "$0")
 cd "$(dirname "$self")/.."
 
-runs=5 idle=60 bytes=20000000 flood=100000000 tries=10 build=build out=""
+runs=5 idle=60 bytes=20000000 flood=100000000 tries=10 build=build out="" client=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift ;;
@@ -27,8 +29,9 @@ while [ $# -gt 0 ]; do
     --tries) tries=$2; shift ;;
     --build) build=$2; shift ;;
     --out) out=$(readlink -m "$2"); shift ;;
+    --client) client=$(readlink -m "$2"); shift ;;
     --quick) runs=3 idle=5 ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
+    *) sed -n '2,19p' "$self"; exit 2 ;;
   esac
   shift
 done
@@ -37,10 +40,10 @@ if [ -z "${VEXOR_INGEST_IN_XVFB:-}" ]; then
   cmake --build "$build" --target vexor vexor-ingest >/dev/null
   export VEXOR_INGEST_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1920x1200x24" "$self" --runs "$runs" --idle "$idle" \
-    --bytes "$bytes" --flood "$flood" --tries "$tries" --build "$build" ${out:+--out "$out"}
+    --bytes "$bytes" --flood "$flood" --tries "$tries" --build "$build" ${out:+--out "$out"} ${client:+--client "$client"}
 fi
 
-client=$(pwd)/$build/vexor
+[ -n "$client" ] || client=$(pwd)/$build/vexor
 ingest=$(pwd)/$build/bench/vexor-ingest
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -283,7 +283,8 @@ void usage() {
                  "                    [--flood BYTES --tries N] [--write FILE]\n"
                  "  --bytes N       transcript size (default 20000000)\n"
                  "  --idle S        after the transcript, measure S seconds of idle\n"
-                 "  --flood BYTES   instead: flood that much and time N typed lines\n"
+                 "  --flood BYTES   instead: flood at least that much and time N lines\n"
+                 "                  typed during it\n"
                  "  --write FILE    only write the transcript to FILE and describe it\n");
 }
 
@@ -506,11 +507,14 @@ int flood_run(const options& o) {
         run.connection().pump(5);
     double worst = 0, total = 0;
     int done = 0;
-    for (; done < o.tries && run.connection().unsent() > (1u << 20); ++done) {
+    // The flood goes on past its size until every try has been typed during it.
+    for (; done < o.tries; ++done) {
+        while (run.connection().unsent() < (8u << 20))
+            run.connection().queue(piece);
         double latency = run.typed_line_latency(typist, "flood" + std::to_string(done), 120);
         worst = std::max(worst, latency);
         total += latency;
-        auto pause = bench_clock::now() + std::chrono::milliseconds(200);
+        auto pause = bench_clock::now() + std::chrono::milliseconds(100);
         while (bench_clock::now() < pause)
             run.connection().pump(5);
     }
@@ -518,8 +522,7 @@ int flood_run(const options& o) {
     report("flood_tries", done);
     report("flood_typed_line_worst_ms", worst * 1000);
     report("flood_typed_line_mean_ms", done ? total / done * 1000 : 0);
-    report("flood_unsent_mb_at_end", double(run.connection().unsent()) / 1e6);
-    return done == o.tries ? 0 : 1;
+    return 0;
 }
 
 } // namespace
