@@ -128,7 +128,7 @@ enum setting_effect : unsigned {
     X(input_height, 48, range_or(24, 800, 48), always, no_menu, no_hook, no_effect)                \
     X(channel_window_enable, 0, keep_low_bit, if_changed, check_item(config_menu::channel_window), \
       hook_channel_window, relayout | mark)                                                        \
-    X(channel_window_height, 25, range_or(10, 80, 25), always, no_menu, no_hook, no_effect)        \
+    X(channel_window_height, 25, range_or(10, 80, 25), always, no_menu, no_hook, relayout)         \
     X(channel_window_dupe, 1, keep_low_bit, always, check_item(config_menu::channel_dupe),         \
       no_hook, mark)                                                                               \
     X(colorflash_enable, 1, keep_low_bit, always, check_item(config_menu::color_flash), no_hook,   \

@@ -1,6 +1,7 @@
 // Tag dispatch end to end without a window: server bytes through the real stream
 // decoder into xirr_session, with a view that records every call. The first
-// byte sets the view's and the settings' switches, the next two pick where the
+// byte sets the view's and the settings' switches (channel window and
+// duplication among them), the next two pick where the
 // rest is cut in two. Fed whole or in the two pieces, the session makes the
 // same view calls in the same order (the bell aside, which sounds at once and
 // is only counted) and ends in the same login state: how the network happens
@@ -42,6 +43,9 @@ outcome run(uint8_t switches, const char* bytes, size_t size, size_t cut) {
     config.set_colorflash_enable(switches & 1);
     config.SetSystemAudio((switches & 2) != 0);
     config.set_local_echo(0);
+    // Where diverted channel text goes.
+    config.set_channel_window_enable((switches & 16) != 0);
+    config.set_channel_window_dupe((switches & 32) != 0);
 
     recording_view view;
     view.is_connected = (switches & 4) != 0;

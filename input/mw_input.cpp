@@ -72,5 +72,3 @@ void xirr_mw::flash_hint_buttons() {
 void xirr_mw::login_show_buttons() {
     if (fkey_manager_) fkey_manager_->set_active_all(1);
 }
-
-void xirr_mw::toggle_popup_button(int) {}

@@ -2,6 +2,7 @@
 // service and the routing of decoded server output (the session decides the
 // rest, link/session.cpp).
 #include "config/vx_config.h"
+#include "display/ansi_display.h"
 #include "window/mw.h"
 
 #include <wx/app.h>
@@ -81,6 +82,9 @@ void xirr_mw::process_socket_data(const char* bytes, int length) {
 }
 
 void xirr_mw::display_server_text(const char* text, int length) {
-    // The channel divert and the popup targets join here once those windows exist.
-    main_display_socket_data(text, length);
+    // The channel divert joins here once that window exists.
+    if (text_target_)
+        text_target()->display_socket_data(text, length);
+    else
+        main_display_socket_data(text, length);
 }

@@ -71,6 +71,9 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::bclear:
         view_.hint_buttons_clear();
         break;
+    case server_tag::window_create:
+        view_.popup_create(data, static_cast<int>(std::strlen(data)));
+        break;
     case server_tag::append:
         text_target_lookup(data, false);
         break;
@@ -101,11 +104,29 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
     case server_tag::group:
         view_.group_update(data, length);
         break;
-    // Panels still to come: window_create, chdiv, chudiv.
+    case server_tag::chdiv:
+        view_.channel_divert(data);
+        channel_divert_ = true;
+        break;
+    case server_tag::chudiv:
+        view_.channel_undivert();
+        channel_divert_ = false;
+        break;
     default:
         no_handler();
         break;
     }
+}
+
+void xirr_session::server_text(const char* text, int length) {
+    if (!channel_divert_) {
+        view_.server_text(text, length);
+        return;
+    }
+    // A hidden channel window or duplication on: the main display shows it too.
+    const VxConfig& config = VxConfig::instance();
+    view_.channel_text(text, length,
+                       !config.get_channel_window_enable() || config.get_channel_window_dupe());
 }
 
 void xirr_session::login(const char* name) {

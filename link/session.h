@@ -92,7 +92,15 @@ class session_view {
     virtual void status_hp(const char* data) = 0;
     virtual void status_xpp(const char* data) = 0;
     virtual void status_enemyhp(const char* data) = 0;
+    // "window_create": a popup window defined by the server.
+    virtual void popup_create(const char* data, int length) = 0;
     virtual void channel_clear_all() = 0;
+    // "chdiv"/"chudiv": the channel window's divert channel, made when new.
+    virtual void channel_divert(const char* name) = 0;
+    virtual void channel_undivert() = 0;
+    // Server text while diverting: to the channel window, and to the main
+    // display as well when also_main.
+    virtual void channel_text(const char* text, int length, bool also_main) = 0;
     // A "sound" tag while audio is on.
     virtual void play_sound(const char* data) = 0;
     // The status bar's sky and indicator pictures, and the group display.
@@ -118,6 +126,8 @@ class xirr_session : public xirr_stream_sink {
     bool is_creating() const { return login_state_ == login_state::creating; }
     bool is_connected() { return view_.connected(); }
     login_state state() const { return login_state_; }
+    // Set by "chdiv", cleared by "chudiv"; a disconnect leaves it.
+    bool channel_divert_on() const { return channel_divert_; }
 
     // Every complete tag (from the decoder, "//icons" and "//soundtest").
     void process_tagged_data(const char* name, const char* data, int length);
@@ -136,7 +146,8 @@ class xirr_session : public xirr_stream_sink {
     // xirr_stream_sink
     void begin_batch() override { view_.begin_server_batch(); }
     void end_batch() override { view_.end_server_batch(); }
-    void server_text(const char* text, int length) override { view_.server_text(text, length); }
+    // Channel text while "chdiv" is on; otherwise the current text target.
+    void server_text(const char* text, int length) override;
     void tagged_data(const char* name, const char* data, int length) override {
         process_tagged_data(name, data, length);
     }
@@ -152,4 +163,5 @@ class xirr_session : public xirr_stream_sink {
 
     session_view& view_;
     login_state login_state_ = login_state::not_logged_in;
+    bool channel_divert_ = false;
 };

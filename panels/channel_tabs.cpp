@@ -28,20 +28,25 @@ channel_node* channel_tabs::get_or_create(const char* name, bool all, bool* crea
     return made;
 }
 
-void channel_tabs::select_divert(const char* name) {
+bool channel_tabs::select_divert(const char* name) {
     if (!all_) all_ = get_or_create(all_name, true, nullptr);
-    divert_ = get_or_create(name, false, nullptr);
+    std::string cut = std::string(name ? name : "").substr(0, max_name);
+    all_only_ = !find(cut) && nodes_.size() >= max_channels;
+    divert_ = all_only_ ? all_ : get_or_create(cut.c_str(), false, nullptr);
+    return !all_only_;
 }
 
 bool channel_tabs::clear_divert() {
     bool had = divert_ != nullptr;
     divert_ = nullptr;
+    all_only_ = false;
     return had;
 }
 
 std::vector<channel_node*> channel_tabs::route_text() {
     if (!divert_ || !all_) return {};
     std::vector<channel_node*> targets = {divert_, all_};
+    if (all_only_) targets.pop_back();
     // Diverting into "(all)" itself writes it twice, as the server asked.
     for (channel_node* n : targets)
         if (n != current_) n->new_text = true;
@@ -68,6 +73,7 @@ void channel_tabs::move_to_other_page(channel_node* node) {
 
 void channel_tabs::remove_all() {
     current_ = other_current_ = divert_ = all_ = nullptr;
+    all_only_ = false;
     nodes_.clear();
 }
 

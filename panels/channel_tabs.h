@@ -29,6 +29,10 @@ class channel_tabs {
   public:
     static constexpr size_t max_name = 39;
     static constexpr const char* all_name = "(all)";
+    // Every channel costs a tab and a display window, so a server that names
+    // thousands of channels must not make thousands of windows: past this
+    // count a new name's text goes to "(all)" alone.
+    static constexpr size_t max_channels = 64;
 
     const std::vector<std::unique_ptr<channel_node>>& nodes() const { return nodes_; }
     channel_node* find(const std::string& name) const;
@@ -38,7 +42,8 @@ class channel_tabs {
     channel_node* get_or_create(const char* name, bool all, bool* created);
 
     // "chdiv": "(all)" first when missing, then the named channel receives text.
-    void select_divert(const char* name);
+    // False when the list is full and the name is new: "(all)" alone receives.
+    bool select_divert(const char* name);
     // "chudiv": false when no channel was receiving text (the caller logs it).
     bool clear_divert();
     channel_node* divert() const { return divert_; }
@@ -72,6 +77,7 @@ class channel_tabs {
     channel_node* other_current_ = nullptr;
     channel_node* divert_ = nullptr;
     channel_node* all_ = nullptr;
+    bool all_only_ = false; // diverting a name that found no room
     int page_ = 0;
 };
 

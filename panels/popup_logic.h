@@ -19,6 +19,9 @@ struct window_create_payload {
 };
 
 constexpr int popup_command_max = 400;
+// Popup windows one connection may define: each is a top-level window, so a
+// server sending thousands of definitions may not make thousands of them.
+constexpr size_t popup_window_limit = 64;
 
 // Five lines: name, title, size, command, options (the last may be empty or
 // missing its line feed). Lines are cut at 5999 characters.

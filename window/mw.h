@@ -7,6 +7,7 @@
 // input/mw_*.cpp; each section below names the file that defines it.
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "config/config_listener.h"
 #include "graphics/bitmap.h"
@@ -16,6 +17,7 @@
 #include "link/game_link.h"
 #include "link/session.h"
 #include "panels/frame.h"
+#include "panels/popup_manager.h"
 #include "window/background.h"
 #include "window/client_texts.h"
 #include "window/dialogs.h"
@@ -32,8 +34,11 @@ class xirr_input_window;
 class xirr_direction_buttons;
 class xirr_hint_buttons;
 class xirr_fkey_manager;
+class xirr_channel_window;
+struct layout_place;
 
 class xirr_main_window;
+class xirr_ansi_display;
 class xirr_automap_display;
 class xirr_automap_frame;
 
@@ -45,6 +50,7 @@ class xirr_mw : public xirr_frame,
                 public config_listener,
                 public dialog_host,
                 public input_host,
+                public popup_host,
                 public session_view {
   public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
@@ -112,7 +118,8 @@ class xirr_mw : public xirr_frame,
     void sync_theme_marks();
     // The "&Popups" menu: one check item per popup window the server defines
     // (newest first, ids 94..109), and back to "Not Connected" when they go.
-    void add_popup_menu_item(const char* name);
+    // Returns the entry's id, or -1 from the seventeenth window on.
+    int add_popup_menu_item(const char* name);
     void reset_popup_menu();
     // The fonts handed to the panels that draw text.
     void hand_text_font(const wxFont& font);
@@ -206,6 +213,21 @@ class xirr_mw : public xirr_frame,
     void status_hp(const char* data) override;
     void status_xpp(const char* data) override;
     void status_enemyhp(const char* data) override;
+    void popup_create(const char* data, int length) override;
+
+    // ---- Popup windows (window/mw_popups.cpp) ----
+    xirr_popup_manager* popup_manager() { return popup_manager_.get(); }
+    // Where server text goes while no channel divert is on: a popup window's
+    // display, or the main display.
+    xirr_ansi_display* text_target();
+    void popup_command(const char* text) override;
+    int popup_menu_add(const char* name) override { return add_popup_menu_item(name); }
+    void popup_menu_check(int id, bool checked) override;
+    void popup_menu_reset() override { reset_popup_menu(); }
+    void popup_focus_input() override { transfer_focus_main(); }
+    popup_size popup_display_size() override;
+    // Disconnect: placements saved, windows gone, the main display the target.
+    void destroy_popups();
 
     // ---- What the connection asks of the panels (window/mw_display.cpp,
     // input/mw_input.cpp, window/mw_panels.cpp) ----
@@ -270,6 +292,15 @@ class xirr_mw : public xirr_frame,
     void flash_main_display();
     void flash_input_window();
 
+    // ---- Channel window (window/mw_channels.cpp) ----
+    void create_channel_window();
+    // Its rectangle and shown flag from the layout.
+    void place_channel_window(const layout_place& place);
+    void channel_divert(const char* name) override;
+    void channel_undivert() override;
+    void channel_text(const char* text, int length, bool also_main) override;
+    xirr_channel_window* channel_window_panel() { return channel_window_.get(); }
+
     // ---- Automap (window/mw_automap.cpp) ----
     void create_automap();
     void tag_map(const char* data, int length) override;
@@ -302,9 +333,9 @@ class xirr_mw : public xirr_frame,
     void main_page_down() override;
     bool main_display_has_selection() override;
     void clear_main_selection() override;
-    bool channel_display_is_live() override { return true; }
-    void unlock_channel_display() override {}
-    void clear_channel_selection() override {}
+    bool channel_display_is_live() override;
+    void unlock_channel_display() override;
+    void clear_channel_selection() override;
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;
@@ -351,6 +382,11 @@ class xirr_mw : public xirr_frame,
     std::unique_ptr<xirr_direction_buttons> direction_buttons_;
     std::unique_ptr<xirr_hint_buttons> hint_buttons_;
     std::unique_ptr<xirr_fkey_manager> fkey_manager_;
+    std::unique_ptr<xirr_popup_manager> popup_manager_;
+    // Null while the main display is the target; a popup display that goes
+    // away leaves the main display the target.
+    wxWeakRef<wxWindow> text_target_;
+    std::unique_ptr<xirr_channel_window> channel_window_;
     std::unique_ptr<xirr_font> large_button_glyphs_;
     std::unique_ptr<xirr_newbie_quit_dialog> newbie_quit_dialog_;
     std::unique_ptr<xirr_save_quit_dialog> save_quit_dialog_;

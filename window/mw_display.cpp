@@ -3,6 +3,7 @@
 #include "config/shared_fonts.h"
 #include "display/color_schemes.h"
 #include "input/input_window.h"
+#include "panels/channel_window.h"
 #include "window/main_display.h"
 #include "window/mw.h"
 
@@ -47,10 +48,12 @@ void xirr_mw::main_display_ansi_code(int value, int final_char) {
 
 void xirr_mw::begin_server_batch() {
     main_display()->clear_has_new_text();
+    if (channel_window_) channel_window_->begin_batch();
 }
 
 void xirr_mw::end_server_batch() {
     if (main_display()->has_new_text()) refresh_main_display();
+    if (channel_window_) channel_window_->end_batch();
 }
 
 void xirr_mw::display_main_text(const char* text) {
@@ -106,7 +109,7 @@ void xirr_mw::colour_scheme_chosen(int font_colors_setting) {
 }
 
 void xirr_mw::target_colorflash(const char* arguments) {
-    main_display()->text_control()->parse_colorflash(arguments);
+    text_target()->text_control()->parse_colorflash(arguments);
 }
 
 void xirr_mw::flash_main_display() {
@@ -115,7 +118,9 @@ void xirr_mw::flash_main_display() {
 
 void xirr_mw::hand_text_font(const wxFont& font) {
     main_display()->set_font(xirr_font(font));
+    if (channel_window_) channel_window_->set_text_font(xirr_font(font));
     if (input_window_) input_window_->set_font(font);
+    if (popup_manager_) popup_manager_->change_font(font);
 }
 
 void xirr_mw::place_main_display(int x, int y, int width, int height) {

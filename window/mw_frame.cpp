@@ -8,6 +8,7 @@
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
 #include "link/app.h"
+#include "panels/channel_window.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
 #include "panels/status_display.h"
@@ -69,6 +70,8 @@ void xirr_mw::create_panels() {
     hint_buttons_ = std::make_unique<xirr_hint_buttons>(this, this);
     hint_buttons_->set_shown(false);
     fkey_manager_ = std::make_unique<xirr_fkey_manager>(this, this);
+    popup_manager_ = std::make_unique<xirr_popup_manager>(this, this);
+    create_channel_window();
     status_display_ = new xirr_status_display(this);
     status_display_->SetName("main status display");
     status_display_->Hide();
@@ -161,8 +164,10 @@ void xirr_mw::layout() {
     place_bar(direction_buttons_.get(), r.direction);
     place_bar(hint_buttons_.get(), r.hint);
     place_bar(fkey_manager_.get(), r.fkey);
+    place_bar(popup_manager_.get(), r.popup);
     if (input_window_)
         input_window_->set_size_and_position(r.input.x, r.input.y, r.input.width, r.input.height);
+    place_channel_window(r.channel);
     place_main_display(r.main_display.x, r.main_display.y, r.main_display.width,
                        r.main_display.height);
     place_automap_in_layout(r.automap.placed, r.automap.x, r.automap.y);
@@ -356,6 +361,7 @@ void xirr_mw::tick_animations(int elapsed_ms) {
 }
 
 void xirr_mw::save_state() {
+    if (popup_manager_) popup_manager_->save_placements();
     VxConfig::instance().save_system_config();
 }
 

@@ -62,6 +62,7 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
         return;
     case menu_id::clear_scrollback:
         clear_main_display();
+        channel_clear_all();
         begin_client_message();
         print("\n");
         print("\n");
@@ -363,23 +364,27 @@ void xirr_mw::change_text_font_size(int delta) {
     apply_text_font();
 }
 
-void xirr_mw::add_popup_menu_item(const char* name) {
+int xirr_mw::add_popup_menu_item(const char* name) {
     wxMenuBar* bar = GetMenuBar();
     int index = bar ? bar->FindMenu("&Popups") : wxNOT_FOUND;
-    if (index == wxNOT_FOUND) return;
+    if (index == wxNOT_FOUND) return -1;
     wxMenu* menu = bar->GetMenu(index);
     if (popup_menu_count_ >= 16) {
         XIRR_LOG(2, "xirr_mw::add_popup_menu_item : too many popup windows!\n");
-        return;
+        return -1;
     }
     if (menu->FindItem(menu_id::popups_not_connected)) menu->Destroy(menu_id::popups_not_connected);
     if (!menu->FindItem(menu_id::popups_reset_positions)) {
         menu->AppendSeparator();
         menu->Append(menu_id::popups_reset_positions, "&Reset Window Positions");
     }
-    menu->InsertCheckItem(0, menu_id::popup_first + popup_menu_count_,
-                          wxString::FromUTF8(name ? name : ""));
+    int id = menu_id::popup_first + popup_menu_count_;
+    // A name is a server's text, and "&" would mark a mnemonic.
+    wxString label = wxString::FromUTF8(name ? name : "");
+    label.Replace("&", "&&");
+    menu->InsertCheckItem(0, id, label);
     ++popup_menu_count_;
+    return id;
 }
 
 void xirr_mw::reset_popup_menu() {

@@ -8,6 +8,7 @@
 #include "input/button_bars_widgets.h"
 #include "link/tag_table.h"
 #include "panels/button.h"
+#include "panels/channel_window.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
 #include "panels/status_display.h"
@@ -129,6 +130,7 @@ void xirr_mw::connection_reset_buttons() {
         hint_buttons_->clear_all();
         hint_buttons_->set_defaults();
     }
+    destroy_popups();
 }
 
 void xirr_mw::hand_button_font(const wxFont& font, const wxFont& large) {
@@ -147,6 +149,12 @@ void xirr_mw::restyle_panels() {
     if (direction_buttons_) direction_buttons_->restyle();
     if (hint_buttons_) hint_buttons_->restyle();
     if (fkey_manager_) fkey_manager_->restyle();
+    if (popup_manager_) popup_manager_->restyle();
+    if (channel_window_) {
+        // Tab sizes follow the large button font.
+        channel_window_->relayout();
+        channel_window_->restyle();
+    }
     if (status_display_) status_display_->Refresh();
     if (automap_display_) automap_display_->Refresh();
     if (group_display_) group_display_->Refresh();

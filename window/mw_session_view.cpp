@@ -27,19 +27,6 @@ void xirr_mw::bell() {
     wxBell();
 }
 
-bool xirr_mw::select_popup_target(const char*, bool) {
-    // No popup window exists by any name until the server defines one, so the
-    // main display stays the target.
-    return false;
-}
-
-void xirr_mw::release_text_target(bool) {
-    // The main display is the only target so far: shown again at its newest line.
-    xirr_main_window* display = main_display();
-    display->sync_to_bottom();
-    refresh_main_display();
-}
-
 void xirr_mw::status_hp(const char* data) {
     if (status_display_) status_display_->apply_hp_tag(data);
 }

@@ -367,3 +367,37 @@ TEST(ClientSession, AServerButtonCannotSteerTheDebugLog) {
     EXPECT_NE(log.find(std::string(40, 'u') + "\\nEVIL LINE\\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("\nEVIL LINE"), std::string::npos) << log;
 }
+
+// A popup window the server defines: its button in the row at the bottom
+// (right of the docked automap in layout 2) opens it, the server hears
+// "vxlwindow open" and the window's command in that order, diverted text
+// fills it, and Control 1 closes it again.
+TEST(ClientSession, APopupOpensFromItsButton) {
+    client_session s(login_script() +
+                     "send ;swindow_create;Who\\nWho is here\\n30 5\\nwho\\n\\n;ewindow_create;\n"
+                     "expect vxlwindow open Who\n"
+                     "expect who\n"
+                     "send ;sdivert;Who;edivert;Tester\\nMira\\n;tundivert;\n"
+                     "expect vxlwindow close Who\n"
+                     "close\n");
+    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    s.answer_login();
+    ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
+    s.title_ = "Mirethorn - Player Tester";
+    ASSERT_TRUE(s.wait_until_settled());
+
+    int w = 0, h = 0;
+    ASSERT_FALSE(s.capture(&w, &h).empty());
+    // The row is 46 high at the bottom; its first button is 39 square, 4 in.
+    const int row_x = 203 + 4;
+    session_xdotool("mousemove --window " + std::to_string(s.x.find_window(s.title_, 1000)) + " " +
+                    std::to_string(row_x + 4 + 19) + " " + std::to_string(h - 46 + 4 + 19) +
+                    " click 1");
+    ASSERT_TRUE(s.wait_for_received("who")) << s.server_log();
+    EXPECT_NE(s.x.find_window("Who is here", 10000), 0u);
+
+    // The click gave the keyboard back to the command line.
+    s.key("ctrl+1");
+    ASSERT_TRUE(s.wait_for_received("vxlwindow close Who")) << s.server_log();
+    EXPECT_EQ(s.finish(30000), 0) << s.server_log();
+}

@@ -65,6 +65,8 @@ struct recording_session_view : session_view {
     void bell() override { add("bell"); }
     bool select_popup_target(const char* name, bool divert) override {
         add("popup target " + s(name) + (divert ? " divert" : " append"));
+        for (const std::string& p : popups)
+            if (p == s(name)) return true;
         return false;
     }
     void release_text_target(bool undivert) override {
@@ -96,7 +98,21 @@ struct recording_session_view : session_view {
     void status_hp(const char* data) override { add("hp " + s(data)); }
     void status_xpp(const char* data) override { add("xpp " + s(data)); }
     void status_enemyhp(const char* data) override { add("enemyhp " + s(data)); }
+    // The popup windows defined so far, by the first line of their definition.
+    std::vector<std::string> popups;
+    void popup_create(const char* data, int length) override {
+        std::string definition = bounded(data, length, xirr_stream_decoder::data_size - 1);
+        add("popup create " + definition);
+        if (popups.size() < 64) popups.push_back(definition.substr(0, definition.find('\n')));
+    }
     void channel_clear_all() override { add("channel clear"); }
+    void channel_divert(const char* name) override { add("chdiv " + s(name)); }
+    void channel_undivert() override { add("chudiv"); }
+    // One kind per destination set, so a run cut anywhere still joins.
+    void channel_text(const char* text, int length, bool also_main) override {
+        join(also_main ? "channel+main " : "channel ",
+             bounded(text, length, xirr_stream_decoder::text_chunk_size));
+    }
     void tag_map(const char* data, int length) override {
         add("map " + bounded(data, length, xirr_stream_decoder::data_size - 1));
     }

@@ -582,6 +582,11 @@ TEST_F(config_test, SettersFollowTheAccessorTable) {
         {"automap", [](VxConfig& c) { c.set_automap_display(0); }, true, {"menu 69 off", "mark"}},
         {"docked map", [](VxConfig& c) { c.set_automap_docked(0); }, true, {"menu 70 off", "mark"}},
         {"sizes", [](VxConfig& c) { c.set_input_height(60); }, true, {}},
+        // The channel window's share shows at once (Control Shift + and -).
+        {"channel window height",
+         [](VxConfig& c) { c.set_channel_window_height(30); },
+         true,
+         {"relayout"}},
         {"channel window",
          [](VxConfig& c) { c.set_channel_window_enable(1); },
          true,

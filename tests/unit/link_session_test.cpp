@@ -108,6 +108,13 @@ std::vector<dispatch_case> dispatch_cases() {
          ";sdivert;other;edivert;",
          {"popup target other divert", "reset colors", sorry, "refresh"},
          state::not_logged_in},
+        {"a defined popup takes appended and diverted text",
+         ";swindow_create;Who\nWho is here\n30 10\nwho\nnoscroll\n;ewindow_create;"
+         ";sappend;Who;eappend;x;tunappend;;sdivert;Who;edivert;y;tundivert;",
+         {"popup create Who\nWho is here\n30 10\nwho\nnoscroll\n", "popup target Who append",
+          "server x", "release target unappend", "popup target Who divert", "server y",
+          "release target undivert"},
+         state::not_logged_in},
         {"unappend", ";tunappend;", {"release target unappend"}, state::not_logged_in},
         {"undivert", ";tundivert;", {"release target undivert"}, state::not_logged_in},
         {"config",
@@ -124,7 +131,15 @@ std::vector<dispatch_case> dispatch_cases() {
          ";sskystate;110 3 720 12:00 pm;eskystate;;sicons;10;eicons;;sgroup;a\nb;egroup;",
          {"sky 110 3 720 12:00 pm", "icons 10", "group a\nb"},
          state::not_logged_in},
-        {"panels still to come stay quiet", ";tchdiv;;tchudiv;", {}, state::not_logged_in},
+        // A new character has the channel window off, so the main display shows it too.
+        {"chdiv sends text to the channels until chudiv",
+         "a;schdiv;gossip;echdiv;hi\n;tchudiv;b",
+         {"server a", "chdiv gossip", "channel+main hi\n", "chudiv", "server b"},
+         state::not_logged_in},
+        {"chdiv without a name and a stray chudiv",
+         ";tchdiv;x;tchudiv;;tchudiv;",
+         {"chdiv ", "channel+main x", "chudiv", "chudiv"},
+         state::not_logged_in},
         {"text around a tag",
          "a\n;tbclear;b",
          {"server a\n", "hint clear", "server b"},
@@ -161,6 +176,26 @@ TEST_F(session_test, DispatchTableFedWholeAndSplit) {
             EXPECT_EQ(split.first, c.calls) << c.name << " split at " << at;
             EXPECT_EQ(split.second, c.after) << c.name << " split at " << at;
         }
+    }
+}
+
+// Diverted text skips the main display only while the channel window is on
+// and duplication is off.
+TEST_F(session_test, ChannelWindowSettingsRouteDivertedText) {
+    struct row {
+        int enable, dupe;
+        const char* call;
+    } rows[] = {
+        {0, 0, "channel+main hi"},
+        {0, 1, "channel+main hi"},
+        {1, 0, "channel hi"},
+        {1, 1, "channel+main hi"},
+    };
+    for (const row& r : rows) {
+        VxConfig::instance().set_channel_window_enable(r.enable);
+        VxConfig::instance().set_channel_window_dupe(r.dupe);
+        auto calls = run({";schdiv;ooc;echdiv;hi"}).first;
+        EXPECT_EQ(calls, (std::vector<std::string>{"chdiv ooc", r.call})) << r.enable << r.dupe;
     }
 }
 

@@ -109,3 +109,26 @@ TEST(ChannelTabs, BorderOpensUnderTheTab) {
     EXPECT_EQ(b[5].x1, 42);  // outer top at gl + 2 and gr - 2
     EXPECT_EQ(b[6].x0, 112);
 }
+
+TEST(ChannelTabs, ThousandsOfNamesStopAtTheCapAndFallBackToAll) {
+    channel_tabs t;
+    for (int i = 0; i < 3000; ++i)
+        t.select_divert(("chan" + std::to_string(i)).c_str());
+    EXPECT_EQ(t.nodes().size(), channel_tabs::max_channels);
+
+    // A name past the cap: its text goes to "(all)" once, not twice.
+    EXPECT_FALSE(t.select_divert("latecomer"));
+    EXPECT_EQ(t.divert(), t.all_node());
+    std::vector<channel_node*> to = t.route_text();
+    ASSERT_EQ(to.size(), 1u);
+    EXPECT_EQ(to[0], t.all_node());
+
+    // A channel that exists still gets its text, and "(all)" its copy.
+    EXPECT_TRUE(t.select_divert("chan5"));
+    EXPECT_EQ(t.route_text().size(), 2u);
+    // A 6000-character name is one more channel named by its first 39.
+    t.remove_all();
+    std::string huge(6000, 'n');
+    EXPECT_TRUE(t.select_divert(huge.c_str()));
+    EXPECT_EQ(t.divert()->name, huge.substr(0, 39));
+}

@@ -469,14 +469,49 @@ std::string demo_help_text() {
            "  group          a companion joins or leaves the group display\n"
            "  sleep, wake    the sleeping picture on the status bar\n"
            "  flash          the status bar, command line and text area flash\n"
+           "  who            fills the Who window (its button at the bottom opens it too)\n"
+           "  chat           lines on the gossip and trade channels; turn on Preferences >\n"
+           "                 Tabbed Channel Window to read them in tabs above the text\n"
            "  quit           leave the game (File > Exit asks first)\n"
            "The sky and the clock on the status bar move as time passes here.\n"
            "The buttons at the right were set by this server; F1 to F4 do the same.\n"
+           "The buttons at the bottom open this server's windows, Who and Journal\n"
+           "(also the Popups menu, or Control 1 and 2); the journal notes each room.\n"
            "//commands lists the client's own commands, //help its keys.\n";
 }
 
 std::string tag(const std::string& name, const std::string& data) {
     return ";s" + name + ";" + data + ";e" + name + ";";
+}
+
+// The two popup windows: name, title, size in characters, the command the
+// client sends when one opens, options.
+std::string demo_popup_windows() {
+    return tag("window_create", "Who\nWho is in Mirethorn\n36 6\nwho\n") +
+           tag("window_create", "Journal\nYour journal\n44 8\n\n");
+}
+
+// The "who" answer, replacing what the Who window showed.
+std::string who_text(const std::string& name) {
+    return tag("divert", "Who") + "\x1b[1m\x1b[37mAdventurers in Mirethorn\x1b[0m\n  " +
+           as_text(name) + ", a traveller\n  Mira, the innkeeper\n  Old Tobin, a fisherman\n" +
+           ";tundivert;";
+}
+
+// A few lines of other players' talk, each marked with its channel.
+std::string demo_chat(int round) {
+    static const char* const lines[][2] = {
+        {"gossip", "\x1b[36m[gossip] Mira: has anyone seen the cave rat today?\x1b[0m\n"},
+        {"trade", "\x1b[33m[trade] Orrin: selling a lantern, barely used.\x1b[0m\n"},
+        {"gossip", "\x1b[36m[gossip] Tobin: it bit me twice, watch your ankles.\x1b[0m\n"},
+        {"trade", "\x1b[33m[trade] Mira: I'll give you three coppers for it.\x1b[0m\n"},
+    };
+    std::string out;
+    for (int i = 0; i < 2; ++i) {
+        const auto& l = lines[(round * 2 + i) % 4];
+        out += tag("chdiv", l[0]) + as_text(l[1]) + ";tchudiv;";
+    }
+    return out;
 }
 
 } // namespace
@@ -505,6 +540,7 @@ void run_demo(demo_connection& c) {
            tag("b12", "Quit\nquit"));
     c.send(tag("bf1", "Look around") + tag("bf2", "Score card") + tag("bf3", "Attack the rat") +
            tag("bf4", "Run away"));
+    c.send(demo_popup_windows());
 
     std::mt19937 random(std::random_device{}());
     int hp = 120, mana = 80, moves = 60;
@@ -523,13 +559,16 @@ void run_demo(demo_connection& c) {
                std::to_string(moves) + "mv>\x1b[0m ";
     };
     auto arrive = [&](int moved = -1) {
-        c.send(as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) +
+        c.send(tag("append", "Journal") + "You were at " + as_text(rooms[place].name) + ".\n" +
+               ";tunappend;" + as_text(room_text(place)) + tag("dirs", "on " + exits_word(place)) +
                tag("areaname", demo_area_name(place)) + tag("map", demo_map_payload(place, moved)) +
                status() + panels.skystate(place) + prompt());
     };
     arrive();
     c.send(tag("config", "hint_buttons flash"));
     c.send(panels.icons(false) + panels.group(name, hp, mana, moves));
+    int chat_round = 0;
+    c.send(demo_chat(chat_round++));
 
     auto next_scene = demo_clock::now() + std::chrono::seconds(2);
     for (;;) {
@@ -564,6 +603,8 @@ void run_demo(demo_connection& c) {
                     moves = moves > 1 ? moves - 1 : 60;
                     arrive(walk);
                 }
+            } else if (line == "who") {
+                c.send(who_text(name) + "\nYou look around for company." + prompt());
             } else if (line == "help") {
                 c.send(as_text(demo_help_text()) + prompt());
             } else if (line == "group") {
@@ -572,6 +613,8 @@ void run_demo(demo_connection& c) {
             } else if (line == "sleep" || line == "wake") {
                 c.send("\n" + panels.set_asleep(line == "sleep") + panels.icons(enemy > 0) +
                        prompt());
+            } else if (line == "chat") {
+                c.send(demo_chat(chat_round++) + demo_chat(chat_round++) + prompt());
             } else if (line == "look" || line == "l") {
                 arrive();
             } else if (line == "score") {
