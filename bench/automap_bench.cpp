@@ -58,19 +58,18 @@ struct raster_buffer {
 
 } // namespace
 
-VEXOR_BENCHMARK("automap: decode + full redraw, dense 11x11", false) {
+// Argument: the cell size.
+void automap_decode_and_redraw_dense(benchmark::State& state) {
     const std::string payload = dense_payload();
-    for (int cs : {11, 15}) {
-        automap_view view;
-        view.set_cell_size(cs);
-        double ms = bench_median_ms(
-            201, [&] { view.decode(payload.data(), static_cast<int>(payload.size())); });
-        bench_report("automap: decode + redraw of a dense map at cell size " + std::to_string(cs),
-                     ms, "ms median", cs == 11 ? "<= 1 ms" : "");
-    }
+    automap_view view;
+    view.set_cell_size(int(state.range(0)));
+    for (auto _ : state)
+        view.decode(payload.data(), static_cast<int>(payload.size()));
 }
+BENCHMARK(automap_decode_and_redraw_dense)->Arg(11)->Arg(15)->Unit(benchmark::kMicrosecond);
 
-VEXOR_BENCHMARK("automap: one animation tick (blit, marker, arrows)", false) {
+// At cell size 11: one animation step and the composition with the arrows.
+void automap_animation_tick(benchmark::State& state) {
     const std::string payload = dense_payload();
     automap_view view;
     view.decode(payload.data(), static_cast<int>(payload.size()));
@@ -80,10 +79,9 @@ VEXOR_BENCHMARK("automap: one animation tick (blit, marker, arrows)", false) {
     // The map itself is drawn once; a tick only moves and composes the view.
     while (view.animating())
         view.animation_step();
-    double ms = bench_median_ms(501, [&] {
+    for (auto _ : state) {
         view.animation_step();
         view.compose(window.view, nullptr);
-    });
-    bench_report("automap: animation tick at cell size 11 (step + compose with arrows)", ms,
-                 "ms median");
+    }
 }
+BENCHMARK(automap_animation_tick)->Unit(benchmark::kMicrosecond);

@@ -1,36 +1,15 @@
 #pragma once
-// A small benchmark registry: each bench/*.cpp registers cases with
-// VEXOR_BENCHMARK; vexor-bench runs them and prints one figure per line.
-#include <functional>
-#include <string>
-#include <vector>
+// Shared by the micro-benchmarks: vexor-bench is a Google Benchmark program
+// that starts the toolkit first, so cases that draw with fonts can run when a
+// display is there and are skipped with a message when it is not.
+#include <benchmark/benchmark.h>
 
-struct bench_case {
-    std::string name;
-    bool needs_display;
-    std::function<void()> run; // prints its own figures through bench_report
-};
+// True when the toolkit started on a display (fonts and bitmaps work).
+bool bench_has_display();
 
-std::vector<bench_case>& bench_registry();
-
-struct bench_registrar {
-    bench_registrar(const char* name, bool needs_display, std::function<void()> run) {
-        bench_registry().push_back({name, needs_display, std::move(run)});
-    }
-};
-
-#define VEXOR_BENCH_CONCAT2(a, b) a##b
-#define VEXOR_BENCH_CONCAT(a, b) VEXOR_BENCH_CONCAT2(a, b)
-// VEXOR_BENCHMARK("name", needs_display) { body }
-#define VEXOR_BENCHMARK(name, needs_display)                                                       \
-    static void VEXOR_BENCH_CONCAT(bench_fn_, __LINE__)();                                         \
-    static bench_registrar VEXOR_BENCH_CONCAT(bench_reg_, __LINE__)(                               \
-        name, needs_display, VEXOR_BENCH_CONCAT(bench_fn_, __LINE__));                             \
-    static void VEXOR_BENCH_CONCAT(bench_fn_, __LINE__)()
-
-// Runs fn `repeats` times and returns the median wall time in milliseconds.
-double bench_median_ms(int repeats, const std::function<void()>& fn);
-
-// Prints "name: value unit" (and the target, when one is given) in one line.
-void bench_report(const std::string& name, double value, const std::string& unit,
-                  const std::string& target = "");
+// Skips the case when there is no display; returns whether it may run.
+inline bool bench_needs_display(benchmark::State& state) {
+    if (bench_has_display()) return true;
+    state.SkipWithError("no display");
+    return false;
+}

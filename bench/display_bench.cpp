@@ -11,10 +11,10 @@
 
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace {
@@ -147,10 +147,6 @@ double cpu_seconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void fill_lines(xirr_textctrl_model& m, int count) {
     lcg r;
     std::string line;
@@ -163,55 +159,65 @@ void fill_lines(xirr_textctrl_model& m, int count) {
     }
 }
 
-} // namespace
-
-VEXOR_BENCHMARK("display: ingest of a 20 MB transcript", false) {
-    const std::string t = transcript(20u << 20);
-    long long before = heap_in_use();
-    long long resident_before = resident_bytes();
-    auto* model = new xirr_textctrl_model;
-    fixed_metrics(*model, 1000, 1000);
-    auto* display = new xirr_ansi_display_core(*model);
-    display_sink sink;
-    sink.display = display;
-    xirr_stream_decoder decoder;
-    auto start = std::chrono::steady_clock::now();
-    double cpu_start = cpu_seconds();
-    for (size_t at = 0; at < t.size(); at += 10000) {
-        size_t n = std::min<size_t>(10000, t.size() - at);
-        decoder.process(t.data() + at, int(n), sink);
-    }
-    double s = seconds_since(start);
-    double cpu = cpu_seconds() - cpu_start;
-    long long after = heap_in_use();
-    long long resident_after = resident_bytes();
-    bench_report("display: ingest throughput (decoder to wrapped lines, 1000 px)",
-                 double(t.size()) / (1 << 20) / s, "MB/s", ">= 50");
-    bench_report("display: ingest throughput per processor second",
-                 double(t.size()) / (1 << 20) / cpu, "MB/s");
-    bench_report("display: memory held per byte of text after ingest (resident growth)",
-                 double(resident_after - resident_before) / double(sink.text_bytes), "bytes",
-                 "<= 6");
-    bench_report("display: heap (malloc) growth per byte of text",
-                 double(after - before) / double(sink.text_bytes), "bytes");
-    std::printf("    (%lld text bytes, %d display lines, %zu render runs)\n", sink.text_bytes,
-                model->get_line_count(), display->render_list().size());
-    delete display;
-    delete model;
+const std::string& big_transcript() {
+    static const std::string t = transcript(20u << 20);
+    return t;
 }
 
-VEXOR_BENCHMARK("display: rewrap of 1,000,000 lines", false) {
+} // namespace
+
+// One ingest per run: the resident growth is only meaningful while the
+// process has not freed and reused memory yet, so it is run once by default.
+void display_ingest_20mb(benchmark::State& state) {
+    const std::string& t = big_transcript();
+    double resident_per_byte = 0, heap_per_byte = 0, cpu = 0, lines = 0;
+    for (auto _ : state) {
+        long long before = heap_in_use();
+        long long resident_before = resident_bytes();
+        auto model = std::make_unique<xirr_textctrl_model>();
+        fixed_metrics(*model, 1000, 1000);
+        auto display = std::make_unique<xirr_ansi_display_core>(*model);
+        display_sink sink;
+        sink.display = display.get();
+        xirr_stream_decoder decoder;
+        double cpu_start = cpu_seconds();
+        for (size_t at = 0; at < t.size(); at += 10000) {
+            size_t n = std::min<size_t>(10000, t.size() - at);
+            decoder.process(t.data() + at, int(n), sink);
+        }
+        cpu += cpu_seconds() - cpu_start;
+        state.PauseTiming();
+        resident_per_byte = double(resident_bytes() - resident_before) / double(sink.text_bytes);
+        heap_per_byte = double(heap_in_use() - before) / double(sink.text_bytes);
+        lines = model->get_line_count();
+        display.reset();
+        model.reset();
+        state.ResumeTiming();
+    }
+    const double mb = double(t.size()) / (1 << 20);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t.size()));
+    state.counters["MB"] =
+        benchmark::Counter(mb * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["MB/cpu_s"] = mb * double(state.iterations()) / cpu;
+    state.counters["resident_B/B"] = resident_per_byte;
+    state.counters["heap_B/B"] = heap_per_byte;
+    state.counters["lines"] = lines;
+}
+BENCHMARK(display_ingest_20mb)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void display_rewrap_1m_lines(benchmark::State& state) {
     xirr_textctrl_model m;
     fixed_metrics(m, 1000, 1000);
     fill_lines(m, 1000000);
-    double ms = bench_median_ms(3, [&] {
-        static int flip = 0;
+    int flip = 0;
+    for (auto _ : state)
         m.set_client_size((flip++ % 2) ? 1000 : 900, 1000);
-    });
-    bench_report("display: rewrap_all of 1,000,000 lines after a width change", ms, "ms");
 }
+BENCHMARK(display_rewrap_1m_lines)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-VEXOR_BENCHMARK("display: full repaint 1920x1080", true) {
+// Argument: lines held by the model.
+void display_full_repaint_1920x1080(benchmark::State& state) {
+    if (!bench_needs_display(state)) return;
     xirr_font font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     int widths[256] = {0};
     for (int c = 32; c <= 126; ++c)
@@ -219,16 +225,18 @@ VEXOR_BENCHMARK("display: full repaint 1920x1080", true) {
     int h = 0;
     font.glyph_size('f', nullptr, &h);
     xirr_bitmap bitmap(1920, 1080);
-    for (int lines : {100, 1000000}) {
-        xirr_textctrl_model m;
-        m.set_metrics(widths, h);
-        m.set_client_size(1920, 1080);
-        fill_lines(m, lines);
-        double ms = bench_median_ms(21, [&] {
-            xirr_pixel_lock lock(bitmap);
-            repaint_internal(m, lock.view(), font.glyphs());
-        });
-        bench_report("display: full repaint 1920x1080 holding " + std::to_string(lines) + " lines",
-                     ms, "ms", "< 5");
+    xirr_textctrl_model m;
+    m.set_metrics(widths, h);
+    m.set_client_size(1920, 1080);
+    fill_lines(m, int(state.range(0)));
+    for (auto _ : state) {
+        xirr_pixel_lock lock(bitmap);
+        repaint_internal(m, lock.view(), font.glyphs());
     }
 }
+BENCHMARK(display_full_repaint_1920x1080)
+    ->Arg(100)
+    ->Arg(1000000)
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

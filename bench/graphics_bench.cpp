@@ -6,7 +6,8 @@
 
 #include <string>
 
-VEXOR_BENCHMARK("graphics: 1920x1080 Clear + 60x200 DrawTextTransparent", true) {
+void graphics_full_screen_text(benchmark::State& state) {
+    if (!bench_needs_display(state)) return;
     xirr_bitmap screen(1920, 1080);
     xirr_font font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     std::string lines[60];
@@ -17,21 +18,22 @@ VEXOR_BENCHMARK("graphics: 1920x1080 Clear + 60x200 DrawTextTransparent", true) 
     }
     int line_height = 0;
     xirr_bitmap::GetTextExtent(&font, "f", nullptr, &line_height);
-    double ms = bench_median_ms(41, [&] {
+    for (auto _ : state) {
         screen.Clear(xirr_color(0, 0, 32));
         for (int i = 0; i < 60; ++i)
             screen.DrawTextTransparent(&font, lines[i].c_str(), 0, i * line_height,
                                        xirr_color(192, 192, 192));
-    });
-    bench_report("graphics: full-screen text (Clear + 60 x 200 chars)", ms, "ms median", "< 5 ms");
+    }
 }
+BENCHMARK(graphics_full_screen_text)->Unit(benchmark::kMillisecond);
 
-VEXOR_BENCHMARK("graphics: 10000 mixed automap-size primitives", true) {
-    // The automap's mix: short lines, gradient lines and small rectangles on a
-    // bitmap of automap size, each call taking its own pixel access.
+// The automap's mix: short lines, gradient lines and small rectangles on a
+// bitmap of automap size, each call taking its own pixel access.
+void graphics_10000_mixed_primitives(benchmark::State& state) {
+    if (!bench_needs_display(state)) return;
     const int w = 400, h = 300;
     xirr_bitmap map(w, h);
-    double ms = bench_median_ms(21, [&] {
+    for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
             int x = (i * 37) % w, y = (i * 53) % h;
             switch (i % 3) {
@@ -47,7 +49,6 @@ VEXOR_BENCHMARK("graphics: 10000 mixed automap-size primitives", true) {
                 break;
             }
         }
-    });
-    bench_report("graphics: 10000 mixed primitives (lines, gradient lines, 9x9 rects)", ms,
-                 "ms median");
+    }
 }
+BENCHMARK(graphics_10000_mixed_primitives)->Unit(benchmark::kMillisecond);

@@ -63,18 +63,20 @@ std::string make_transcript(size_t size) {
 
 } // namespace
 
-VEXOR_BENCHMARK("link_decoder", false) {
-    const std::string transcript = make_transcript(8 * 1024 * 1024);
+void link_decoder_8mb(benchmark::State& state) {
+    static const std::string transcript = make_transcript(8 * 1024 * 1024);
     counting_sink sink;
-    double ms = bench_median_ms(7, [&] {
+    for (auto _ : state) {
         xirr_stream_decoder decoder;
         for (size_t at = 0; at < transcript.size(); at += 10000) {
             size_t n = transcript.size() - at < 10000 ? transcript.size() - at : 10000;
             decoder.process(transcript.data() + at, (int)n, sink);
         }
-    });
-    double mb_per_s = (transcript.size() / (1024.0 * 1024.0)) / (ms / 1000.0);
-    bench_report("link_decoder throughput", mb_per_s, "MB/s", ">= 300");
-    if (sink.tags == 0 || sink.text_bytes == 0)
-        bench_report("link_decoder sanity (should not print)", 0, "");
+    }
+    if (sink.tags == 0 || sink.text_bytes == 0) state.SkipWithError("nothing decoded");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(transcript.size()));
+    state.counters["MB"] =
+        benchmark::Counter(double(transcript.size()) / (1 << 20) * double(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
+BENCHMARK(link_decoder_8mb)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,12 +1,15 @@
 #pragma once
 // A toolkit font with pre-rendered glyphs for the codes 32..126, the only way
 // panels draw text. Glyphs are rendered again whenever the point size changes.
+// Fonts that look the same share one rendered set: start-up and every font
+// change make many copies of a few fonts, and rendering is the costly part.
 #include "graphics/bitmap.h"
 #include "graphics/raster.h"
 
 #include <wx/font.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class xirr_font : public wxFont {
@@ -28,15 +31,19 @@ class xirr_font : public wxFont {
     void glyph_size(int code, int* width, int* height) const;
 
     // Coverage views (green channel) of the glyphs, for the text primitives.
-    const glyph_set& glyphs() const { return glyph_views_; }
+    const glyph_set& glyphs() const;
+
+    struct rendered_glyphs {
+        std::unique_ptr<xirr_bitmap> glyph[128];
+        // One byte of coverage per pixel, copied out once, so drawing text does
+        // not take the toolkit's pixel lock once per character.
+        std::vector<uint8_t> coverage[128];
+        glyph_set views;
+    };
 
   private:
     void render_glyphs();
 
-    std::unique_ptr<xirr_bitmap> glyph_[128];
-    // One byte of coverage per pixel, copied out once, so drawing text does
-    // not take the toolkit's pixel lock once per character.
-    std::vector<uint8_t> coverage_[128];
-    glyph_set glyph_views_;
+    std::shared_ptr<const rendered_glyphs> rendered_;
     bool setting_size_ = false;
 };

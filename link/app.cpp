@@ -16,6 +16,7 @@
 #include "window/mw.h"
 
 #include <wx/display.h>
+#include <wx/event.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
@@ -84,6 +85,12 @@ bool xirr_app::OnInit() {
     // A peer that closes must never kill the client through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     xirr_install_termination_handler();
+
+    // No window handles idle or UI-update events; without this the toolkit
+    // offers both to every window after each 20 ms tick, which is most of
+    // what a quiet client costs.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
 
     if (!init_ssl()) boot_failed("Boot failed, SSL startup is broken.\n");
     if (!xirr_client_set_up_config_directory("Mirethorn"))

@@ -5,6 +5,8 @@
 #include "display/ansi_display.h"
 #include "window/mw.h"
 
+#include <wx/app.h>
+
 void xirr_mw::append_outgoing_string(const char* text) {
     game_link_.append_outgoing_string(text);
 }
@@ -49,7 +51,30 @@ void xirr_mw::socket_handler() {
         first_connect_done_ = 1;
     }
     link_result ended = game_link_.service(session_);
-    if (ended != link_result::ok) connection_closed(xirr_game_link::message(ended));
+    if (ended != link_result::ok) {
+        connection_closed(xirr_game_link::message(ended));
+        return;
+    }
+    // A tick that stopped at the read budget goes on when the toolkit is
+    // otherwise idle: idle handlers run after input and paints, so a flood
+    // still cannot starve them, yet the rest no longer waits a whole tick.
+    if (game_link_.budget_spent()) {
+        if (!idle_service_bound_) {
+            SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+            Bind(wxEVT_IDLE, &xirr_mw::on_idle_service, this);
+            idle_service_bound_ = true;
+        }
+        idle_service_wanted_ = true;
+        wxWakeUpIdle();
+    }
+}
+
+void xirr_mw::on_idle_service(wxIdleEvent& event) {
+    event.Skip();
+    if (!idle_service_wanted_) return;
+    idle_service_wanted_ = false;
+    socket_handler();
+    if (idle_service_wanted_) event.RequestMore();
 }
 
 void xirr_mw::process_socket_data(const char* bytes, int length) {

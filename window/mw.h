@@ -163,6 +163,7 @@ class xirr_mw : public xirr_frame,
     // port <= 0: the server port setting.
     void socket_connect(int port);
     void socket_handler();
+    void on_idle_service(wxIdleEvent& event);
     void append_outgoing_string(const char* text);
     void send_line(const char* text) override;
     void connection_closed(const char* message) { session_.connection_closed(message); }
@@ -402,6 +403,9 @@ class xirr_mw : public xirr_frame,
     xirr_game_link game_link_;
     xirr_session session_{*this};
     int first_connect_done_ = 0;
+    // Reading on when a tick stopped at the read budget (link/mw_connection.cpp).
+    bool idle_service_bound_ = false;
+    bool idle_service_wanted_ = false;
     bool main_display_new_text_ = false;
 
     // Main display widget (window/mw_display.cpp)

@@ -1,8 +1,10 @@
 // The main window's connection members against the scripted demo server: the
 // first tick connects, server text reaches the main display, and the end of
-// the connection resets the login state and title once, then stays quiet.
+// the connection resets the login state and title once, then stays quiet; a
+// burst beyond one tick's read budget is read on while the toolkit is idle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,6 +16,8 @@
 #include "tests/support/test_support.h"
 #include "window/main_display.h"
 #include "window/mw.h"
+
+#include <wx/app.h>
 
 namespace {
 
@@ -67,6 +71,51 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     EXPECT_EQ(shown_text(window), after_end);
     EXPECT_FALSE(window->is_connected());
 
+    EXPECT_EQ(server.finish(20000), 0) << server.log();
+    window->Destroy();
+}
+
+// A burst larger than one tick's read budget: the tick stops at the budget,
+// and the rest is read while the toolkit is idle, without waiting for ticks.
+TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
+    ASSERT_EQ(init_ssl(), 1);
+    temp_dir t;
+    scoped_env home("HOME", t.path());
+    const std::string line(99, 'x');
+    scripted_server server("timeout 20000\n"
+                           "expect-prefix _Vexor \n"
+                           "repeat 30000 " +
+                           line +
+                           "\\n\n"
+                           "send the end of the burst\\n\n"
+                           "sleep 200\n"
+                           "close\n");
+    ASSERT_GT(server.port(), 0);
+    ASSERT_TRUE(VxConfig::instance().override_server(server.address().c_str()));
+    VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
+
+    xirr_mw* window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!window->game_link().budget_spent() && std::chrono::steady_clock::now() < deadline) {
+        window->socket_handler();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(window->game_link().budget_spent()) << server.log();
+
+    // From here on only idle processing runs: no tick calls the service.
+    const xirr_textctrl_model& model = window->main_display()->text_control()->model();
+    auto last_lines = [&] {
+        std::string text;
+        for (int i = std::max(0, model.get_line_count() - 3); i <= model.get_line_count(); ++i)
+            text += model.line_text(i) + "\n";
+        return text;
+    };
+    while (last_lines().find("the end of the burst") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(last_lines().find("the end of the burst"), std::string::npos);
     EXPECT_EQ(server.finish(20000), 0) << server.log();
     window->Destroy();
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# bench/check.sh [bench/ingest.sh options, e.g. --quick]
+# Runs the micro-benchmarks (vexor-bench, JSON) and the end-to-end figures
+# (bench/ingest.sh), prints each figure against its target with PASS or FAIL,
+# and exits non-zero when one is missed. Not part of ./test.sh: the figures
+# depend on the machine and on what else it runs.
+set -euo pipefail
+self=$(readlink -f "$0")
+cd "$(dirname "$self")/.."
+build=build
+
+cmake --build "$build" --target vexor vexor-bench vexor-ingest >/dev/null
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+echo "== vexor-bench (full repaint)"
+xvfb-run -a -s "-screen 0 1920x1200x24" env NO_AT_BRIDGE=1 "$build/bench/vexor-bench" \
+  --benchmark_filter='display_full_repaint_1920x1080/1000000' --benchmark_repetitions=5 \
+  --benchmark_format=json > "$tmp/bench.json"
+# The median repetition in milliseconds.
+repaint_ms=$(python3 - "$tmp/bench.json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+medians = [b for b in runs if b.get("aggregate_name") == "median"] or runs
+b = medians[0]
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+print(b["real_time"] * scale)
+PY
+)
+
+echo "== bench/ingest.sh $*"
+bench/ingest.sh --build "$build" --out "$tmp/figures" "$@"
+figure() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/figures"; }
+
+failed=0
+# check NAME VALUE OP LIMIT UNIT
+check() {
+  local verdict=PASS
+  if [ -z "$2" ] || ! awk -v v="$2" -v l="$4" -v op="$3" \
+      'BEGIN { exit !((op == "<=" && v <= l) || (op == ">=" && v >= l)) }'; then
+    verdict=FAIL failed=1
+  fi
+  printf '%-46s %10s %-5s (target %s %s)  %s\n' "$1" "$(printf '%.3g' "${2:-0}")" "$5" "$3" "$4" \
+    "$verdict"
+}
+echo "== figures against targets"
+check "ingest, net of start-up" "$(figure ingest_net_mb_s)" ">=" 120 "MB/s"
+check "RSS growth per transcript byte" "$(figure rss_growth_b_per_b)" "<=" 2.0 "B/B"
+check "RSS of an idle client" "$(figure idle_rss_mb)" "<=" 60 "MB"
+check "start-up to a connected, painted window" "$(figure startup_s)" "<=" 0.3 "s"
+check "idle processor share" "$(figure idle_cpu_percent)" "<=" 0.5 "%"
+check "full repaint 1920x1080, 1,000,000 lines" "$repaint_ms" "<=" 5 "ms"
+if [ -n "$(figure flood_typed_line_worst_ms)" ]; then
+  check "typed line reaches the server during a flood" "$(figure flood_typed_line_worst_ms)" \
+    "<=" 100 "ms"
+fi
+echo "== also: ingest with start-up $(figure ingest_total_mb_s) MB/s," \
+  "peak RSS $(figure peak_rss_mb) MB"
+exit $failed
