@@ -2,10 +2,7 @@
 // the number pad, function keys, server-made buttons, gauges, the password,
 // the client status line and the close dialog. The server script asserts
 // every line the client sends.
-#include "tests/support/process.h"
-#include "tests/support/scripted_server.h"
-#include "tests/support/test_support.h"
-#include "tests/support/x11.h"
+#include "tests/support/client_session.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,95 +18,6 @@
 #include <vector>
 
 namespace {
-
-int session_xdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
-}
-
-// Polls `done` every 50 ms until it holds or ms pass; the bound is generous and
-// never a pass condition.
-bool poll_until(const std::function<bool()>& done, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-// A scripted server, the client connected to it, and the client's window.
-struct client_session {
-    temp_dir t;
-    std::unique_ptr<scripted_server> server;
-    std::unique_ptr<child_process> client;
-    x11_session x;
-    unsigned long window = 0;
-
-    explicit client_session(const std::string& script,
-                            const std::vector<std::string>& client_options = {}) {
-        server = std::make_unique<scripted_server>(script);
-        if (server->port() <= 0) return;
-        std::vector<std::string> argv = {vexor_binary(), "--server", server->address(), "--ca-file",
-                                         server->ca_file()};
-        argv.insert(argv.end(), client_options.begin(), client_options.end());
-        std::vector<std::string> env = client_env(t);
-        if (const char* path = std::getenv("SESSION_PATH"))
-            env.push_back(std::string("PATH=") + path);
-        client = std::make_unique<child_process>(argv, env, t / "client.txt");
-        window = x.find_window("Mirethorn", 10000);
-    }
-
-    // Waits until the window's title is `title` (the login changes it).
-    bool wait_for_title(const std::string& title, int ms) { return x.find_window(title, ms) != 0; }
-    // Waits until the server has received a line beginning with `prefix`.
-    bool wait_for_received(const std::string& prefix, int ms = 20000) {
-        return poll_until(
-            [&] {
-                for (const std::string& line : server->received_lines())
-                    if (line.rfind(prefix, 0) == 0) return true;
-                return false;
-            },
-            ms);
-    }
-    // Waits until the upper half of the window (the main display, away from the
-    // command line's blinking caret) looks the same in two captures in a row.
-    bool wait_until_settled(int ms = 20000) {
-        std::vector<x11_rgb> last;
-        return poll_until(
-            [&] {
-                int w = 0, h = 0;
-                std::vector<x11_rgb> now = capture(&w, &h);
-                now.resize(static_cast<size_t>(w) * (h / 2));
-                bool same = !now.empty() && now == last;
-                last = std::move(now);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return same;
-            },
-            ms);
-    }
-    void type(const std::string& text) { session_xdotool("type --delay 20 '" + text + "'"); }
-    void key(const std::string& name) { session_xdotool("key " + name); }
-    // Types the name and the password the login script expects: each once the
-    // server has what came before and the client has shown the prompt.
-    void answer_login() {
-        wait_for_received("_Vexor ");
-        wait_until_settled();
-        type("tester");
-        key("Return");
-        wait_for_received("tester");
-        wait_until_settled();
-        type("s3cr3t");
-        key("Return");
-    }
-    std::vector<x11_rgb> capture(int* w, int* h) {
-        unsigned long current = x.find_window(title_, 1000);
-        return x.capture(current ? current : window, w, h);
-    }
-    // The server's verdict on its script.
-    int finish(int ms) { return server->finish(ms); }
-    std::string server_log() { return server->log(); }
-    std::string title_ = "Mirethorn";
-};
 
 // Height of the menu bar: the first row, down the given column, that is not
 // the light menu colour.
@@ -157,22 +65,6 @@ int colour_runs(const std::vector<x11_rgb>& pixels, int width, int x0, int x1, i
         in_run = found;
     }
     return runs;
-}
-
-// The login dialogue; `layout` is the character's layout as the status line reports it.
-std::string login_script(int layout = 2) {
-    return "timeout 60000\n"
-           "expect-prefix _Vexor \n"
-           "ignore vxping\n"
-           "send By what name are you known? \n"
-           "expect tester\n"
-           "send \\nPassword: \\xff\\xfe\\x01\n"
-           "expect s3cr3t\n"
-           // The default settings of a new character with vote reminders on; audio is
-           // off, since the test run has no sound device.
-           "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
-           "expect vxlstatus 010101111111" +
-           std::to_string(layout) + "1101101  1  2  3\n";
 }
 
 } // namespace

@@ -2,29 +2,15 @@
 // "vxpong" and a "group" tag the screen shows the sky colour and the sun disc,
 // the indicator pictures, the ping text and the group's gauges where the
 // drawing rules put them.
-#include "tests/support/process.h"
-#include "tests/support/test_support.h"
-#include "tests/support/x11.h"
+#include "tests/support/client_session.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-void pause_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void xdotool(const std::string& arguments) {
-    if (std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) != 0) return;
-}
 
 x11_rgb rgb_of(int r, int g, int b) {
     x11_rgb p;
@@ -33,55 +19,38 @@ x11_rgb rgb_of(int r, int g, int b) {
 }
 
 TEST(PanelsSession, SkyIconsPingAndGroupOnScreen) {
-    temp_dir t;
-    const std::string script = "timeout 60000\n"
-                               "expect-prefix _Vexor \n"
-                               "ignore vxping\n"
-                               "send By what name are you known? \n"
-                               "expect tester\n"
-                               "send \\nPassword: \\xff\\xfe\\x01\n"
-                               "expect s3cr3t\n"
-                               "send \\xff\\xfd\\x01\\nWelcome, Tester.\\n;slogin;Tester;elogin;\n"
-                               "expect-prefix vxlstatus \n"
-                               "send ;sskystate;110 3 720 12:00 pm;eskystate;;sicons;11111;eicons;"
-                               ";sevent;vxpong;eevent;;sgroup;30 40 10 10 20 20 Tester\\n;egroup;\n"
-                               "sleep 3000\n"
-                               "close\n";
-    write_file(t / "script", script);
-    child_process server({demo_server_binary(), "--listen", "127.0.0.1:0", "--state", t / "server",
-                          "--port-file", t / "port", "--script", t / "script"},
-                         {}, t / "server.log");
-    ASSERT_TRUE(wait_for_file(t / "port", 10000));
-    const int port = std::atoi(read_file(t / "port").c_str());
-    std::vector<std::string> env = client_env(t);
     // No automap column, so the group display gets the 160-pixel column of layout 2.
-    mkdir((t / "appdata").c_str(), 0700);
-    mkdir((t / "appdata/Mirethorn").c_str(), 0700);
-    mkdir((t / "appdata/Mirethorn/char_configs").c_str(), 0700);
-    write_file(t / "appdata/Mirethorn/char_configs/Tester.cfg",
-               "<single_config>\n  <name>Tester</name>\n  <current_layout>2</current_layout>\n"
-               "  <automap_display>0</automap_display>\n</single_config>\n");
-    child_process client({vexor_binary(), "--server", "localhost:" + std::to_string(port),
-                          "--ca-file", t / "server/ca.pem"},
-                         env, t / "client.txt");
-    x11_session x;
-    ASSERT_NE(x.find_window("Mirethorn", 10000), 0u);
-    pause_ms(1500);
-    xdotool("type --delay 20 tester");
-    xdotool("key Return");
-    pause_ms(700);
-    xdotool("type --delay 20 s3cr3t");
-    xdotool("key Return");
-    unsigned long window = x.find_window("Mirethorn - Player Tester", 10000);
-    ASSERT_NE(window, 0u) << read_file(t / "server.log");
-    pause_ms(1500);
+    client_session s(login_dialogue() +
+                         "expect-prefix vxlstatus \n"
+                         "send ;sskystate;110 3 720 12:00 pm;eskystate;;sicons;11111;eicons;"
+                         ";sevent;vxpong;eevent;;sgroup;30 40 10 10 20 20 Tester\\n;egroup;\n"
+                         "expect done\n"
+                         "close\n",
+                     {},
+                     "  <current_layout>2</current_layout>\n"
+                     "  <automap_display>0</automap_display>");
+    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_TRUE(s.log_in()) << s.server_log();
 
-    int w = 0, h = 0;
-    std::vector<x11_rgb> img = x.capture(window, &w, &h);
-    ASSERT_FALSE(img.empty());
-    auto at = [&](int px, int py) { return img[static_cast<size_t>(py) * w + px]; };
     const x11_rgb sky_blue = rgb_of(85, 170, 255), white = rgb_of(255, 255, 255),
                   yellow = rgb_of(255, 255, 0), black = rgb_of(0, 0, 0);
+    const x11_rgb frame_blue = rgb_of(48, 48, 192);
+    int w = 0, h = 0;
+    std::vector<x11_rgb> img;
+    // Until the sky and the group display are both drawn.
+    ASSERT_TRUE(poll_until(
+        [&] {
+            img = s.capture(&w, &h);
+            bool sky = false, group = false;
+            for (size_t i = 0; i + 1 < img.size() && !sky; ++i)
+                sky = img[i] == white && img[i + 1] == sky_blue;
+            for (int py = 0; py < h && !group; ++py)
+                group = img[static_cast<size_t>(py) * w + 2] == frame_blue;
+            return sky && group;
+        },
+        20000))
+        << s.server_log();
+    auto at = [&](int px, int py) { return img[static_cast<size_t>(py) * w + px]; };
 
     // The sky bar: find its left edge by the sky colour next to a white line.
     int sky_x = -1, sky_y = -1;
@@ -133,7 +102,6 @@ TEST(PanelsSession, SkyIconsPingAndGroupOnScreen) {
     // The group display: its frame in the blue theme's colour 1 in column 2,
     // stacked inverted gauges 64 wide at x 2 + 1 + 3; hp 30 of 40 fills 48,
     // so the missing part is coloured from column 3 + 48 on.
-    const x11_rgb frame_blue = rgb_of(48, 48, 192);
     int group_top = -1;
     for (int py = 0; py < h && group_top < 0; ++py)
         if (at(2, py) == frame_blue) group_top = py - 1;
@@ -143,8 +111,9 @@ TEST(PanelsSession, SkyIconsPingAndGroupOnScreen) {
     EXPECT_EQ(at(gauge_x - 1 + 64 - 1, hp_row), rgb_of(160, 0, 0));
     EXPECT_EQ(at(gauge_x - 1 + 48 - 1, hp_row), black);
 
-    EXPECT_TRUE(server.wait(20000));
-    EXPECT_EQ(server.exit_status(), 0) << read_file(t / "server.log");
+    s.type("done");
+    s.key("Return");
+    EXPECT_EQ(s.finish(20000), 0) << s.server_log();
 }
 
 } // namespace
