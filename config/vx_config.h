@@ -189,7 +189,7 @@ class VxConfig {
     bool override_game_host(const char* host);
     void override_tls_ca_file(const char* path);
 
-    // The scrollback memory budget of each text display, in MB.
+    // The scrollback memory budget all text displays share, in MB.
     static constexpr int scrollback_budget_default_mb = 1024;
     static constexpr int scrollback_budget_min_mb = 16;
     static constexpr int scrollback_budget_max_mb = 4096;

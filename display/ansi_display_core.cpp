@@ -19,6 +19,11 @@ const xirr_color reverse_grey(64, 64, 64);
 xirr_ansi_display_core::xirr_ansi_display_core(xirr_textctrl_model& text) : text_(text) {
     text_.share_store(&store_);
     reset_colors();
+    xirr_scrollback_budget::shared().enroll(this);
+}
+
+xirr_ansi_display_core::~xirr_ansi_display_core() {
+    xirr_scrollback_budget::shared().withdraw(this);
 }
 
 // ---------------------------------------------------------------- interpreter
@@ -191,7 +196,7 @@ void xirr_ansi_display_core::display_text(const char* text, int length) {
         text_.append_stored(store_.open_text() + store_.open_length() - length, length);
     }
     if (store_.open_length() >= longest_open_run) split_long_run();
-    if (bytes_held() > scrollback_budget_) enforce_budget();
+    xirr_scrollback_budget::shared().grew(this);
 }
 
 // The open run grows in place: when it would not fit, it is closed (and
@@ -243,22 +248,16 @@ size_t xirr_ansi_display_core::bytes_held() const {
            text_.bytes_held() + (retired_store_ ? retired_store_->bytes_held() : 0);
 }
 
-void xirr_ansi_display_core::enforce_budget() {
-    if (enforcing_budget_) return;
-    enforcing_budget_ = true;
-    bool dropped = false;
-    while (bytes_held() > scrollback_budget_) {
-        const int lines = text_.drop_oldest_text();
-        if (lines) scroll_position_ = std::max(scroll_position_ - lines, 0);
-        const bool runs = !text_.holds_oldest_shared_block() && drop_oldest_render_block();
-        if (!lines && !runs) break;
-        dropped = true;
-    }
-    if (dropped) {
-        if (!budget_announced_) announce_budget();
-        update_scrollbar();
-    }
-    enforcing_budget_ = false;
+bool xirr_ansi_display_core::give_way() {
+    const int lines = text_.drop_oldest_text();
+    if (lines) scroll_position_ = std::max(scroll_position_ - lines, 0);
+    const bool runs = !text_.holds_oldest_shared_block() && drop_oldest_render_block();
+    return lines || runs;
+}
+
+void xirr_ansi_display_core::gave_way() {
+    if (!budget_announced_) announce_budget();
+    update_scrollbar();
 }
 
 bool xirr_ansi_display_core::drop_oldest_render_block() {

@@ -6,6 +6,7 @@
 // (display/ansi_display.h) adds the scroll bar, the border and the events
 // through the hooks at the bottom.
 #include "display/ansi_interpreter.h"
+#include "display/scrollback_budget.h"
 #include "display/text_store.h"
 #include "display/textctrl_model.h"
 #include "graphics/color.h"
@@ -44,7 +45,7 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     };
 
     explicit xirr_ansi_display_core(xirr_textctrl_model& text);
-    virtual ~xirr_ansi_display_core() = default;
+    virtual ~xirr_ansi_display_core();
 
     // ---- text in ----
     // Game bytes through the interpreter; the only entry that reads escapes.
@@ -77,12 +78,15 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     // Bytes this display holds by its own accounting: the render list (nodes
     // and text) and its text control's model.
     size_t bytes_held() const;
-    // The scrollback budget of every display, in bytes. Nothing is dropped
-    // while a display holds less; past it the oldest lines go in whole text
-    // blocks, and the first drop is announced in the display.
-    static constexpr size_t default_scrollback_budget = size_t(1) << 30;
-    static void set_scrollback_budget(size_t bytes) { scrollback_budget_ = bytes; }
-    static size_t scrollback_budget() { return scrollback_budget_; }
+    // The scrollback budget all displays share, in bytes
+    // (display/scrollback_budget.h). Nothing is dropped while they hold less
+    // together; past it the biggest gives up its oldest lines in whole text
+    // blocks, and its first drop is announced in it.
+    static constexpr size_t default_scrollback_budget = xirr_scrollback_budget::default_budget;
+    static void set_scrollback_budget(size_t bytes) {
+        xirr_scrollback_budget::shared().set_budget(bytes);
+    }
+    static size_t scrollback_budget() { return xirr_scrollback_budget::shared().budget(); }
     int budget_announced() const { return budget_announced_; }
 
     // ---- batches ----
@@ -131,16 +135,20 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void ansi_escape(int character) override;
 
     void text_colors_from(const xirr_color& rgb, int attribute);
-    void enforce_budget();
+    // ---- for the shared budget ----
+    friend class xirr_scrollback_budget;
+    // Drops this display's oldest lines so that a text block can go; false
+    // when nothing older than the text being shown can.
+    bool give_way();
+    // After giving way: the first time says so in the display.
+    void gave_way();
     void split_long_run();
     void append_run(const char* text, int length);
     bool drop_oldest_render_block();
     void announce_budget();
 
-    inline static size_t scrollback_budget_ = default_scrollback_budget;
     int budget_announced_ = 0;
     bool next_node_continues_ = false;
-    bool enforcing_budget_ = false;
 
     xirr_textctrl_model& text_;
     xirr_ansi_interpreter interpreter_;

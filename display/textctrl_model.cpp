@@ -165,6 +165,7 @@ void xirr_textctrl_model::empty_all_lines() {
         --pages_made_;
     }
     current_tail_ = nullptr;
+    current_line_bytes_ = 0;
     first_slot_ = 0;
 }
 
@@ -385,6 +386,7 @@ void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, 
     ++current_line_;
     ensure_line(current_line_);
     current_tail_ = nullptr;
+    current_line_bytes_ = 0;
     const int slot = current_line_ + first_slot_;
     if (slot % line_page_size == 0)
         page_starts_[size_t(slot / line_page_size)] = {start, after_line_feed, shared};
@@ -417,20 +419,28 @@ void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint3
 
 void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t color) {
     // An empty segment adds nothing a line could show or copy.
-    if (length == 0) return;
-    xirr_textctrl_line* line = line_at(current_line_);
-    xirr_textctrl_chunk* chunk = new_chunk();
-    chunk->text = text;
-    chunk->length = length;
-    const int width = text_width(text, length);
-    chunk->color = color;
-    if (current_tail_)
-        current_tail_->next = chunk;
-    else
-        line->first = chunk;
-    current_tail_ = chunk;
-    line->width += width;
-    if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
+    while (length > 0) {
+        // A full line ends as a wrap would (no line feed: copying joins it
+        // again), and only when more text follows.
+        if (current_line_bytes_ >= longest_line_) advance_line(text, false, breaking_shared_);
+        const int piece = std::min(length, longest_line_ - current_line_bytes_);
+        xirr_textctrl_line* line = line_at(current_line_);
+        xirr_textctrl_chunk* chunk = new_chunk();
+        chunk->text = text;
+        chunk->length = piece;
+        const int width = text_width(text, piece);
+        chunk->color = color;
+        if (current_tail_)
+            current_tail_->next = chunk;
+        else
+            line->first = chunk;
+        current_tail_ = chunk;
+        line->width += width;
+        current_line_bytes_ += piece;
+        if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
+        text += piece;
+        length -= piece;
+    }
 }
 
 bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
@@ -500,9 +510,11 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         chunk->next = nullptr;
 
         int rest_width = 0;
+        int rest_bytes = 0;
         xirr_textctrl_chunk* rest_tail = rest;
         for (xirr_textctrl_chunk* c = rest; c; c = c->next) {
             rest_width += text_width(c->text, c->length);
+            rest_bytes += c->length;
             rest_tail = c;
         }
         line->width -= rest_width;
@@ -517,6 +529,7 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         }
         next->first = rest;
         current_tail_ = rest_tail;
+        current_line_bytes_ = rest_bytes;
         next->width = rest_width;
         next->ends_with_line_feed = 0;
         if (rest_width < client_width_) return;

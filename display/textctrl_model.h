@@ -80,6 +80,11 @@ class xirr_textctrl_model {
     void rewrap_all();
     void set_word_wrap(int flag) { word_wrap_ = flag ? 1 : 0; }
     int word_wrap() const { return word_wrap_; }
+    // The line being filled is ended as a wrap would end it once it holds
+    // this many bytes, wrapped or not: text without line feeds (or too narrow
+    // to wrap) then still makes lines whose oldest can go. Every model.
+    static void set_longest_line(int bytes) { longest_line_ = bytes > 0 ? bytes : 1; }
+    static int longest_line() { return longest_line_; }
 
     // ---- lines and view ----
     int get_line_count() const { return current_line_; }
@@ -197,7 +202,9 @@ class xirr_textctrl_model {
     int capacity_ = 0;
     long long index_growths_ = 0;
     xirr_textctrl_chunk* current_tail_ = nullptr; // last chunk of line L
-    bool breaking_shared_ = false;                // the text being wrapped is shared
+    int current_line_bytes_ = 0;                  // bytes of line L
+    inline static int longest_line_ = 1 << 20;
+    bool breaking_shared_ = false; // the text being wrapped is shared
     // Whether a master's text lives in the shared store (else in the model's).
     bool is_shared(const xirr_textctrl_chunk* master) const {
         return shared_ && !store_.contains(master->text);

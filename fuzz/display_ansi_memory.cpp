@@ -3,7 +3,8 @@
 // (render list and line model), never by the process's resident size. Any
 // input must stay under a fixed number of bytes held per byte in; a small
 // budget, picked by the first bytes, makes the oldest lines go as the input
-// grows, and the line structures stay consistent through every drop.
+// grows, and the line structures stay consistent through every drop. Two
+// displays share the budget, as the main window and a channel do.
 #include "display/ansi_display_core.h"
 #include "display/textctrl_model.h"
 #include "link/stream_decoder.h"
@@ -74,19 +75,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     display_sink sink;
     sink.display = &display;
     xirr_stream_decoder decoder;
+    // A second display (a channel, wrapped the other way) gets every other
+    // piece as well: the two share the budget.
+    xirr_textctrl_model other_model;
+    other_model.set_metrics(widths, 12);
+    other_model.set_client_size(columns * 5, rows * 12);
+    other_model.set_word_wrap(!wrap);
+    xirr_ansi_display_core other(other_model);
+    display_sink other_sink;
+    other_sink.display = &other;
+    xirr_stream_decoder other_decoder;
+    auto held = [&] { return display.bytes_held() + other.bytes_held(); };
 
     const char* bytes = reinterpret_cast<const char*>(data);
     size_t fed = 0;
-    for (size_t at = 0; at < size; at += size_t(split)) {
+    for (size_t at = 0, piece = 0; at < size; at += size_t(split), ++piece) {
         size_t n = size - at < size_t(split) ? size - at : size_t(split);
         decoder.process(bytes + at, int(n), sink);
         fed += n;
-        if (display.bytes_held() > empty_display_bound + bound_per_byte * fed) {
-            std::fprintf(stderr, "%zu bytes held after %zu bytes in\n", display.bytes_held(), fed);
+        if (piece % 2) {
+            other_decoder.process(bytes + at, int(n), other_sink);
+            fed += n;
+        }
+        if (held() > 2 * empty_display_bound + bound_per_byte * fed) {
+            std::fprintf(stderr, "%zu bytes held after %zu bytes in\n", held(), fed);
             std::abort();
         }
     }
     check_lines(model);
+    check_lines(other_model);
     // What is kept still rerenders and selects.
     display.rerender();
     check_lines(model);
@@ -98,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.has_selection = 1;
     std::string copied;
     s.selection_text(&copied);
-    if (display.bytes_held() > empty_display_bound + bound_per_byte * fed) std::abort();
+    if (held() > 2 * empty_display_bound + bound_per_byte * fed) std::abort();
     xirr_ansi_display_core::set_scrollback_budget(
         xirr_ansi_display_core::default_scrollback_budget);
     return 0;

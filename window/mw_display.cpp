@@ -26,7 +26,7 @@ bool focus_to_command_input(wxWindow* from, void* data) {
 
 xirr_main_window* xirr_mw::main_display() {
     if (!main_display_) {
-        // Every display (main, channels, popups) keeps its scrollback within this.
+        // All displays (main, channels, popups) keep their scrollback within this together.
         xirr_ansi_display_core::set_scrollback_budget(
             size_t(VxConfig::instance().get_scrollback_budget_mb()) << 20);
         main_display_ = new xirr_main_window(this);

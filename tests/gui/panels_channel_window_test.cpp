@@ -1,6 +1,7 @@
 // The tabbed channel window: tab looks from the theme, the display border open
 // under its tab, the placeholder on an empty page, paging, removing all, and
 // in the main window the divert tags, the routing settings and the layout share.
+#include "display/scrollback_budget.h"
 #include "panels/channel_window.h"
 #include "panels/themes.h"
 #include "tests/gui/main_window_fixture.h"
@@ -8,6 +9,7 @@
 #include "window/main_display.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <string>
@@ -185,7 +187,11 @@ TEST_F(channel_window_test, EmptyPageShowsThePlaceholderAndRemoveAllStartsOver) 
     const xirr_bitmap& placeholder = look_of(window->placeholder());
     EXPECT_EQ(at(placeholder, 3, placeholder.GetHeight() - 1), of(theme_color(3)));
 
+    // Each channel's display counts against the one scrollback budget while it lives.
+    wxTheApp->ProcessIdle(); // windows of earlier tests go first
+    const size_t enrolled = xirr_scrollback_budget::shared().display_count();
     window->select_divert_channel("gossip");
+    EXPECT_EQ(xirr_scrollback_budget::shared().display_count(), enrolled + 2); // and (all)
     EXPECT_FALSE(window->placeholder()->IsShown());
     EXPECT_FALSE(window->blank_display()->IsShown());
     EXPECT_TRUE(window->display_of(node("(all)"))->IsShown());
@@ -207,6 +213,8 @@ TEST_F(channel_window_test, EmptyPageShowsThePlaceholderAndRemoveAllStartsOver) 
     EXPECT_FALSE(window->placeholder()->IsShown());
 
     window->remove_all_channels();
+    wxTheApp->ProcessIdle(); // displays closed with Destroy go now
+    EXPECT_EQ(xirr_scrollback_budget::shared().display_count(), enrolled);
     EXPECT_TRUE(window->model().nodes().empty());
     EXPECT_TRUE(window->placeholder()->IsShown());
     EXPECT_EQ(window->current_display(), window->blank_display());

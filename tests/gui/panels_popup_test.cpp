@@ -5,6 +5,7 @@
 // "divert" text into it and takes everything down when the connection ends.
 #include "config/vx_config.h"
 #include "display/ansi_display.h"
+#include "display/scrollback_budget.h"
 #include "foundation/directories.h"
 #include "panels/popup_manager.h"
 #include "panels/popup_window.h"
@@ -207,8 +208,12 @@ TEST_F(popup_test, ToggleTellsTheServerAndPullsTheWindowBack) {
 }
 
 TEST_F(popup_test, PlacementsAreSavedResetAndRestored) {
+    // Each window's display counts against the one scrollback budget while it lives.
+    wxTheApp->ProcessIdle(); // windows of earlier tests go first
+    const size_t enrolled = xirr_scrollback_budget::shared().display_count();
     create("Who\nWho\n30 10\nwho\n\n");
     create("Secret\nSecret\n4 2\n\nmenuonly\n");
+    EXPECT_EQ(xirr_scrollback_budget::shared().display_count(), enrolled + 2);
     xirr_popup_window* who = window("Who");
     xirr_popup_window* secret = window("Secret");
     who->SetSize(100, 120, 300, 200);
@@ -240,6 +245,7 @@ TEST_F(popup_test, PlacementsAreSavedResetAndRestored) {
     EXPECT_TRUE(manager->menu_only().empty());
     EXPECT_EQ(host.resets, 1);
     wxTheApp->ProcessIdle(); // the old buttons and windows go
+    EXPECT_EQ(xirr_scrollback_budget::shared().display_count(), enrolled);
     create("Secret\nSecret\n4 2\n\nmenuonly\n");
     EXPECT_EQ(window("Secret")->GetPosition(), wxPoint(70, 80));
     EXPECT_EQ(window("Secret")->GetSize(), wxSize(260, 95));

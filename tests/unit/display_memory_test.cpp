@@ -4,6 +4,7 @@
 #include "tests/unit/display_fixture.h"
 
 #include "display/ansi_display_core.h"
+#include "display/scrollback_budget.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -288,4 +289,108 @@ TEST(DisplayMemory, GameTextIsHeldOnceThroughClearsRerendersAndRewraps) {
     d.display_socket_data("after\n", 6);
     EXPECT_EQ(joined(), "next    text\nafter\n");
     EXPECT_EQ(text_log(d), "next\ttext\nafter\n");
+}
+
+TEST(DisplayMemory, FloodWithoutLineFeedsStaysUnderTheBudget) {
+    const size_t budget = size_t(16) << 20;
+    budget_guard guard(budget);
+    const size_t longest = xirr_textctrl_model::longest_line();
+    ASSERT_EQ(longest, budget / 1024); // a share of the budget, 16 KiB here
+    // Unwrapped text makes one endless line; wrapped bytes the font draws
+    // zero wide (28..31 are kept) too.
+    const struct {
+        const char* name;
+        bool wrap;
+        char first, last; // the bytes of the flood cycle through this range
+        bool zero_width;
+    } cases[] = {
+        {"wrap off", false, 'a', 'z', false},
+        {"wrap on", true, 'a', 'z', false},
+        {"wrap on, zero width", true, '\x1c', '\x1f', true},
+    };
+    for (const auto& c : cases) {
+        xirr_textctrl_model m;
+        fixed_pitch(m, 20, 80);
+        m.set_word_wrap(c.wrap);
+        xirr_ansi_display_core d(m);
+        std::string piece(64 * 1024, ' ');
+        unsigned long long fed = 0;
+        auto feed = [&] {
+            for (char& ch : piece)
+                ch = char(c.first + fed++ % unsigned(c.last - c.first + 1));
+            d.display_socket_data(piece.data(), int(piece.size()));
+        };
+        while (fed < 5 * budget) {
+            feed();
+            ASSERT_LE(d.bytes_held(), budget) << c.name << " after " << fed;
+        }
+        EXPECT_GT(m.lines_dropped(), 0) << c.name;
+        EXPECT_EQ(d.budget_announced(), 1) << c.name;
+        // The newest text is shown, and the lines joined give it back unbroken.
+        const int last = m.get_line_count();
+        std::string tail;
+        for (int i = last; i >= 0 && tail.size() < piece.size(); --i) {
+            EXPECT_EQ(m.get_line(i)->ends_with_line_feed, 0) << c.name << " line " << i;
+            EXPECT_LE(m.line_text(i).size(), longest) << c.name;
+            tail.insert(0, m.line_text(i));
+        }
+        ASSERT_GE(tail.size(), piece.size()) << c.name;
+        EXPECT_EQ(tail.substr(tail.size() - piece.size()), piece) << c.name;
+        if (c.zero_width) EXPECT_EQ(m.line_text(last - 1).size(), longest) << c.name;
+    }
+}
+
+TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
+    const size_t budget = size_t(16) << 20;
+    budget_guard guard(budget);
+    xirr_scrollback_budget& shared = xirr_scrollback_budget::shared();
+    const size_t displays_before = shared.display_count();
+
+    xirr_textctrl_model small_model;
+    fixed_pitch(small_model);
+    xirr_ansi_display_core small(small_model);
+    int n_small = 0;
+    auto feed_small = [&] {
+        std::string l = numbered_line(n_small++);
+        small.display_socket_data(l.data(), int(l.size()));
+    };
+    {
+        xirr_textctrl_model big_model;
+        fixed_pitch(big_model);
+        xirr_ansi_display_core big(big_model);
+        EXPECT_EQ(shared.display_count(), displays_before + 2);
+        int n_big = 0;
+        while (big.bytes_held() < budget - budget / 4) {
+            std::string l = numbered_line(n_big++);
+            big.display_socket_data(l.data(), int(l.size()));
+        }
+        // The small one appends until the two together pass the budget,
+        // and on for as much again: the big one gives way each time.
+        const size_t small_target = budget / 2;
+        while (small.bytes_held() < small_target) {
+            feed_small();
+            ASSERT_LE(shared.bytes_held(), budget) << n_small;
+        }
+        EXPECT_GT(big_model.lines_dropped(), 0);
+        EXPECT_EQ(big.budget_announced(), 1);
+        EXPECT_EQ(small_model.lines_dropped(), 0);
+        EXPECT_EQ(small.budget_announced(), 0);
+        EXPECT_EQ(number_of(small_model.line_text(0)), 0);
+        EXPECT_LT(big.bytes_held(), budget - budget / 4);
+        // The big one still holds its newest line, the message after it.
+        int newest = big_model.get_line_count();
+        while (newest > 0 && number_of(big_model.line_text(newest)) < 0)
+            --newest;
+        EXPECT_EQ(number_of(big_model.line_text(newest)), n_big - 1);
+        EXPECT_EQ(big_model.line_text(big_model.get_line_count() - 1) + "\n",
+                  scrollback_budget_message);
+    }
+    // A destroyed display no longer counts: the small one grows to near
+    // the budget with nothing dropped.
+    EXPECT_EQ(shared.display_count(), displays_before + 1);
+    while (small.bytes_held() < budget - budget / 16)
+        feed_small();
+    EXPECT_EQ(small_model.lines_dropped(), 0);
+    EXPECT_EQ(small.budget_announced(), 0);
+    EXPECT_EQ(shared.bytes_held(), small.bytes_held());
 }
