@@ -7,6 +7,7 @@
 #include "display/color_flash.h"
 #include "display/textctrl_model.h"
 #include "display/textctrl_painting.h"
+#include "fuzz/display_checks.h"
 #include "fuzz/fuzz_support.h"
 #include "link/stream_decoder.h"
 
@@ -37,20 +38,6 @@ struct display_sink : xirr_stream_sink {
 };
 
 FILE* sink_file = nullptr;
-
-void check_lines(const xirr_textctrl_model& m) {
-    for (int i = 0; i <= m.get_line_count(); ++i) {
-        const xirr_textctrl_line* line = m.get_line(i);
-        if (!line) std::abort();
-        long long width = 0;
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
-            if (c->length < 0) std::abort();
-            for (int k = 0; k < c->length; ++k)
-                width += m.char_widths()[static_cast<unsigned char>(c->text[k])];
-        }
-        if (width != line->width) std::abort();
-    }
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 // displays share the budget, as the main window and a channel do.
 #include "display/ansi_display_core.h"
 #include "display/textctrl_model.h"
+#include "fuzz/display_checks.h"
 #include "link/stream_decoder.h"
 
 #include <cstddef>
@@ -33,20 +34,6 @@ struct display_sink : xirr_stream_sink {
     void tagged_data(const char*, const char*, int) override {}
     bool warnings_wanted() const override { return false; }
 };
-
-void check_lines(const xirr_textctrl_model& m) {
-    for (int i = 0; i <= m.get_line_count(); ++i) {
-        const xirr_textctrl_line* line = m.get_line(i);
-        if (!line) std::abort();
-        long long width = 0;
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
-            if (c->length < 0) std::abort();
-            for (int k = 0; k < c->length; ++k)
-                width += m.char_widths()[static_cast<unsigned char>(c->text[k])];
-        }
-        if (width != line->width) std::abort();
-    }
-}
 
 } // namespace
 
