@@ -272,15 +272,19 @@ void xirr_textctrl_model::append_text(const char* text) {
     append_text(text, int(std::strlen(text)));
 }
 
+// Line feeds at the start of the first text after creation or a clear are dropped once.
+void xirr_textctrl_model::drop_leading_newlines(const char*& text, int& length) {
+    if (!skip_leading_newlines_) return;
+    while (length > 0 && *text == '\n') {
+        ++text;
+        --length;
+    }
+    skip_leading_newlines_ = 0;
+}
+
 void xirr_textctrl_model::append_text(const char* text, int length) {
     if (!text || length < 0) return;
-    if (skip_leading_newlines_) {
-        while (length > 0 && *text == '\n') {
-            ++text;
-            --length;
-        }
-        skip_leading_newlines_ = 0;
-    }
+    drop_leading_newlines(text, length);
     std::lock_guard<std::recursive_mutex> guard(lock_);
 
     // A tab grows to at most 8 blanks. With a shared store whose owner is
@@ -324,13 +328,7 @@ bool xirr_textctrl_model::needs_copy(const char* text, int length) {
 
 void xirr_textctrl_model::append_stored(const char* text, int length) {
     if (!text || length < 0) return;
-    if (skip_leading_newlines_) {
-        while (length > 0 && *text == '\n') {
-            ++text;
-            --length;
-        }
-        skip_leading_newlines_ = 0;
-    }
+    drop_leading_newlines(text, length);
     std::lock_guard<std::recursive_mutex> guard(lock_);
     int i = length;
     while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')

@@ -139,6 +139,7 @@ class xirr_textctrl_model {
     std::recursive_mutex& lock() const { return lock_; }
 
   private:
+    void drop_leading_newlines(const char*& text, int& length);
     xirr_textctrl_line* line_at(int index);
     void ensure_line(int index);
     void empty_line(xirr_textctrl_line* line);

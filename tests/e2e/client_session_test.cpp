@@ -81,10 +81,7 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
                      "sleep 4000\n"
                      "close\n");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
-    s.answer_login();
-    ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
-    s.title_ = "Mirethorn - Player Tester";
-    ASSERT_TRUE(s.wait_until_settled());
+    ASSERT_TRUE(s.log_in()) << s.server_log();
 
     s.type("look");
     s.key("Return");
@@ -241,10 +238,7 @@ TEST(ClientSession, AServerButtonCannotSteerTheDebugLog) {
                      "expect after\n"
                      "close\n");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
-    s.answer_login();
-    ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
-    s.title_ = "Mirethorn - Player Tester";
-    ASSERT_TRUE(s.wait_until_settled());
+    ASSERT_TRUE(s.log_in()) << s.server_log();
 
     int w = 0, h = 0;
     ASSERT_FALSE(click_first_hint_button(s, &w, &h).empty());
@@ -273,10 +267,7 @@ TEST(ClientSession, APopupOpensFromItsButton) {
                      "expect vxlwindow close Who\n"
                      "close\n");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
-    s.answer_login();
-    ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 10000)) << s.server_log();
-    s.title_ = "Mirethorn - Player Tester";
-    ASSERT_TRUE(s.wait_until_settled());
+    ASSERT_TRUE(s.log_in()) << s.server_log();
 
     int w = 0, h = 0;
     ASSERT_FALSE(s.capture(&w, &h).empty());
