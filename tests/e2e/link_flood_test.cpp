@@ -1,8 +1,9 @@
 // A server that floods the real client with about 100 MB of coloured text and
 // tags as fast as TLS goes: the client keeps answering (a line typed during the
-// flood reaches the server before the flood ends), its memory stays bounded,
-// and it still closes in order.
+// flood reaches the server before the flood ends), its scrollback stays within
+// its memory budget, and it still closes in order.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,12 +19,12 @@
 
 namespace {
 
-// Peak resident memory of a process in kB, from /proc.
-long peak_rss_kb(int pid) {
+// A field of /proc/PID/status in kB ("VmHWM:" is the peak resident size).
+long status_kb(int pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
     return -1;
 }
 
@@ -52,6 +53,13 @@ TEST(LinkFlood, ClientAnswersDuringAFloodAndClosesInOrder) {
                            "expect look\n");
     ASSERT_GT(server.port(), 0);
     temp_dir t;
+    // A 16 MB scrollback budget: the flood shows about 100 MB, which the
+    // display would otherwise keep whole.
+    mkdir((t / "appdata").c_str(), 0700);
+    mkdir((t / "appdata/Mirethorn").c_str(), 0700);
+    write_file(t / "appdata/Mirethorn/mirethorn.cfg",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<system_config_list>\n"
+               "  <scrollback_budget_mb>16</scrollback_budget_mb>\n</system_config_list>\n");
     child_process client(
         {vexor_binary(), "--server", server.address(), "--ca-file", server.ca_file()},
         client_env(t), t / "client.txt");
@@ -60,6 +68,7 @@ TEST(LinkFlood, ClientAnswersDuringAFloodAndClosesInOrder) {
     unsigned long window = x.find_window("Mirethorn", 20000);
     ASSERT_NE(window, 0u) << read_file(t / "client.txt");
     ASSERT_TRUE(wait_for([&] { return !server.received_lines().empty(); }, 20000)) << server.log();
+    const long start_kb = status_kb(client.pid(), "VmRSS:");
 
     // Typed while the flood runs: the server must hear it before the flood ends.
     std::system("xdotool type --delay 20 look >/dev/null 2>&1");
@@ -75,11 +84,11 @@ TEST(LinkFlood, ClientAnswersDuringAFloodAndClosesInOrder) {
         << "the typed line reached the server only after the flood";
     EXPECT_EQ(server.finish(200000), 0) << server.log();
 
-    // Everything shown is kept, so the peak is the scrollback's; it stays far
-    // below the 1 GiB scrollback budget.
-    long peak = peak_rss_kb(client.pid());
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 1024L * 1024);
+    // The display keeps at most its budget: the peak grows by the budget and
+    // the working memory of a tick, far less than the 100 MB shown.
+    long peak = status_kb(client.pid(), "VmHWM:");
+    EXPECT_GT(start_kb, 0);
+    EXPECT_LT(peak - start_kb, 64L * 1024) << "peak " << peak << " kB, at start " << start_kb;
 
     x.request_close(window);
     ASSERT_TRUE(client.wait(20000)) << read_file(t / "client.txt");
