@@ -156,6 +156,12 @@ bool xirr_app::OnInit() {
     return true;
 }
 
+int xirr_app::FilterEvent(wxEvent& event) {
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT)
+        if (xirr_mw* frame = xirr_main_frame()) frame->wake_main_timer();
+    return Event_Skip;
+}
+
 int xirr_app::OnExit() {
     XIRR_LOG(2, "--------------------------- PROGRAM EXIT --------------------------\n");
     return 0;
