@@ -157,7 +157,9 @@ bool xirr_app::OnInit() {
 }
 
 int xirr_app::FilterEvent(wxEvent& event) {
-    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT)
+    // Update-UI events count as commands but come from idle time, not the user.
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT &&
+        event.GetEventType() != wxEVT_UPDATE_UI)
         if (xirr_mw* frame = xirr_main_frame()) frame->wake_main_timer();
     return Event_Skip;
 }
