@@ -194,6 +194,12 @@ bool xirr_automap_display::animation_callback(int elapsed_ms) {
     return true;
 }
 
+// The map stays on the animation list; it rests between slides and flashes.
+bool xirr_automap_display::animation_active() const {
+    const flash_counter& f = flash();
+    return renderer_->view().animating() || f.running() || f.shown != f.remaining;
+}
+
 void xirr_automap_display::on_focus(wxFocusEvent& event) {
     if (!hooks_.focus_back || !hooks_.focus_back(this)) event.Skip();
 }

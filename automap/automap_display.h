@@ -94,6 +94,7 @@ class xirr_automap_display : public xirr_embedded_window {
     void update_layout(bool) override {}
     void render(xirr_bitmap& bitmap) override;
     bool animation_callback(int elapsed_ms) override;
+    bool animation_active() const override;
 
     static constexpr size_t area_name_max = 5999;
 

@@ -156,6 +156,14 @@ bool xirr_app::OnInit() {
     return true;
 }
 
+int xirr_app::FilterEvent(wxEvent& event) {
+    // Update-UI events count as commands but come from idle time, not the user.
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT &&
+        event.GetEventType() != wxEVT_UPDATE_UI)
+        if (xirr_mw* frame = xirr_main_frame()) frame->wake_main_timer();
+    return Event_Skip;
+}
+
 int xirr_app::OnExit() {
     XIRR_LOG(2, "--------------------------- PROGRAM EXIT --------------------------\n");
     return 0;

@@ -9,6 +9,9 @@ class xirr_app : public wxApp {
   public:
     bool OnInit() override;
     int OnExit() override;
+    // Watches every event for user input, which brings a slowed main tick
+    // back to its 20 ms pace before the input is handled.
+    int FilterEvent(wxEvent& event) override;
 };
 
 // The seven built-in pictures, decoded at start-up.

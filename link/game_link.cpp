@@ -65,6 +65,7 @@ link_result xirr_game_link::connect(const xirr_link_settings& settings) {
 }
 
 link_result xirr_game_link::service(xirr_stream_sink& sink) {
+    took_data_ = false;
     int state = connection_.get_state();
     if (!was_connected_) {
         if (state & xirr_tcp_socket::STATE_CONNECTED) was_connected_ = 1;
@@ -86,6 +87,7 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
             was_connected_ = 0;
             return connection_.read_error() == 0 ? link_result::closed : link_result::lost;
         }
+        took_data_ = true;
         process_socket_data(buffer, n, sink);
         // Something the piece set off may have ended the connection already.
         if (!was_connected_) return link_result::ok;

@@ -86,6 +86,8 @@ class xirr_game_link {
     void set_read_budget(const xirr_read_budget& budget) { budget_ = budget; }
     // Whether the last service stopped at the budget with data possibly left.
     bool budget_spent() const { return budget_spent_; }
+    // Whether the last service received anything.
+    bool took_data() const { return took_data_; }
 
     xirr_tcp_socket& connection() { return connection_; }
     xirr_stream_decoder& decoder() { return decoder_; }
@@ -98,4 +100,5 @@ class xirr_game_link {
     int was_connected_ = 0;
     xirr_read_budget budget_;
     bool budget_spent_ = false;
+    bool took_data_ = false;
 };

@@ -9,10 +9,12 @@
 
 void xirr_mw::append_outgoing_string(const char* text) {
     game_link_.append_outgoing_string(text);
+    wake_main_timer();
 }
 
 void xirr_mw::send_line(const char* text) {
     game_link_.send_line(text);
+    wake_main_timer();
 }
 
 void xirr_mw::reset_stream() {

@@ -7,8 +7,10 @@
 #include "foundation/log.h"
 #include "foundation/platform_signals.h"
 #include "link/client_status.h"
+#include "panels/embedded_window.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,19 +29,31 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     }
     if (xirr_termination_requested() && exit_countdown_ == 0) system_shutdown_handler();
 
+    // Whether this tick found anything to do; quiet ticks in a row let the
+    // timer slow down (settle_tick_rate).
+    bool busy = exit_countdown_ > 0;
     if (state.focus_request_pending) {
         focus_input_window();
         state.focus_request_pending = 0;
+        busy = true;
     }
 
+    const bool was_connected = game_link_.was_connected();
     socket_handler();
+    busy = busy || game_link_.took_data() || game_link_.outgoing_count() > 0 ||
+           game_link_.budget_spent() || game_link_.was_connected() != was_connected;
     VxConfig::instance().save_if_due(); // a save a uuid tag asked for
 
-    tick_animations(20);
+    tick_animations(main_tick_ms);
+    busy = busy || animation_list_active();
 
-    if (is_logged_in() && client_status_dirty_) send_client_status();
+    if (is_logged_in() && client_status_dirty_) {
+        send_client_status();
+        busy = true;
+    }
 
     if (deferred_text_pending_) {
+        busy = true;
         begin_client_message();
         display_main_text(deferred_text_.c_str());
         refresh_main_display();
@@ -48,6 +62,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     }
 
     if (state.pending_url_flag) {
+        busy = true;
         state.pending_url_flag = 0;
         std::string url = state.pending_url;
         // The opener runs asynchronously; its failure arrives later and is
@@ -58,6 +73,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     }
 
     if (main_display_has_partial_line()) {
+        busy = true;
         if (++partial_line_wait_ > 2) {
             render_main_partial_line();
             partial_line_wait_ = 0;
@@ -76,7 +92,44 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     if (exit_countdown_ == 1) {
         XIRR_LOG(2, "xirr_mw::shutdown - requested exit\n");
         run_orderly_exit();
+        return; // the window is on its way out
     }
+    settle_tick_rate(busy);
+}
+
+// The toolkit's own cost per wake-up dominates an idle client, so a client
+// with nothing going on ticks slowly; anything that needs the 20 ms pace
+// (input, output, server data, an animation) wakes it first.
+void xirr_mw::settle_tick_rate(bool busy) {
+    if (busy) {
+        if (slow_tick_) wake_main_timer();
+        quiet_ticks_ = 0;
+        return;
+    }
+    if (slow_tick_ || ++quiet_ticks_ < quiet_ticks_before_slow) return;
+    slow_tick_ = true;
+    main_timer_.Start(slow_tick_ms);
+    watch_socket(true);
+}
+
+void xirr_mw::wake_main_timer() {
+    quiet_ticks_ = 0;
+    if (!slow_tick_) return;
+    slow_tick_ = false;
+    watch_socket(false);
+    main_timer_.Start(main_tick_ms);
+}
+
+// Readable (or hung up) while slow: the watch is dropped at the first call,
+// so a backlog the ticks read later cannot make the loop spin.
+void xirr_mw::watch_socket(bool on) {
+    socket_watch_.reset();
+    if (!on) return;
+    const int fd = game_link_.connection().handle();
+    if (fd < 0) return; // closed: nothing can arrive until a command connects
+    socket_wake_.owner = this;
+    socket_watch_.reset(wxEventLoopBase::AddSourceForFD(
+        fd, &socket_wake_, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
 }
 
 void xirr_mw::OnPingTimer(wxTimerEvent&) {
@@ -92,6 +145,7 @@ void xirr_mw::OnSaveTimer(wxTimerEvent&) {
 void xirr_mw::system_shutdown_handler() {
     XIRR_LOG(2, "xirr_mw system_shutdown_handler.\n");
     exit_countdown_ = 10;
+    wake_main_timer();
 }
 
 void xirr_mw::open_url(const char* url) {
@@ -100,6 +154,7 @@ void xirr_mw::open_url(const char* url) {
     state.pending_url[sizeof state.pending_url - 1] = 0;
     XIRR_LOG(2, "open_url() - '%s'.\n", state.pending_url);
     state.pending_url_flag = 1;
+    wake_main_timer();
 }
 
 void xirr_mw::queue_browser_apology(const std::string& url) {
@@ -115,6 +170,7 @@ void xirr_mw::queue_browser_apology(const std::string& url) {
 void xirr_mw::queue_deferred_text(const char* text) {
     if (text) deferred_text_ += text;
     deferred_text_pending_ = true;
+    wake_main_timer();
 }
 
 void xirr_mw::send_client_status() {

@@ -107,6 +107,8 @@ class xirr_tcp_socket {
 
     int read_error() const { return read_error_; }
     int error() const { return error_; }
+    // The descriptor to watch for readability; -1 while closed.
+    int handle() const { return socket_.handle(); }
 
     // A name the resolver cannot answer within limit_ms counts as not found,
     // so a dead name server cannot freeze the window.

@@ -2,7 +2,10 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -26,7 +29,78 @@ int init_failure(const char* message) {
     return 0;
 }
 
+// The roots file is parsed only when a chain needs a root that is not in the
+// store yet: the whole system bundle costs more than the rest of start-up's
+// TLS work, and a server whose CA came with --ca-file never needs it. Once
+// loaded, every root is in the store exactly as an eager load would have put it.
+// The file to read and whether that is done; the game connection and the
+// updater's downloads may look up roots on two threads at once.
+struct lazy_file {
+    std::mutex lock;
+    std::string path;
+    bool loaded = false;
+};
+
+int lazy_file_by_subject(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name,
+                         X509_OBJECT* ret) {
+    auto* file = static_cast<lazy_file*>(X509_LOOKUP_get_method_data(lookup));
+    if (!file) return 0;
+    {
+        std::lock_guard<std::mutex> hold(file->lock);
+        if (file->loaded) return 0; // everything it held is in the store already
+        file->loaded = true;
+        X509_load_cert_crl_file(lookup, file->path.c_str(), X509_FILETYPE_PEM);
+        ERR_clear_error(); // a missing bundle only leaves fewer roots, as before
+    }
+    X509_STORE* store = X509_LOOKUP_get_store(lookup);
+    X509_STORE_lock(store);
+    X509_OBJECT* found = X509_OBJECT_retrieve_by_subject(X509_STORE_get0_objects(store), type,
+                                                         const_cast<X509_NAME*>(name));
+    int ok = 0;
+    if (found && type == X509_LU_X509)
+        ok = X509_OBJECT_set1_X509(ret, X509_OBJECT_get0_X509(found));
+    else if (found && type == X509_LU_CRL)
+        ok = X509_OBJECT_set1_X509_CRL(ret, X509_OBJECT_get0_X509_CRL(found));
+    X509_STORE_unlock(store);
+    return ok;
+}
+
+void lazy_file_free(X509_LOOKUP* lookup) {
+    delete static_cast<lazy_file*>(X509_LOOKUP_get_method_data(lookup));
+}
+
+X509_LOOKUP_METHOD* lazy_file_method() {
+    static X509_LOOKUP_METHOD* method = [] {
+        X509_LOOKUP_METHOD* m = X509_LOOKUP_meth_new("Load file on first lookup");
+        if (m) {
+            X509_LOOKUP_meth_set_get_by_subject(m, lazy_file_by_subject);
+            X509_LOOKUP_meth_set_free(m, lazy_file_free);
+        }
+        return m;
+    }();
+    return method;
+}
+
 } // namespace
+
+// The library's default locations (SSL_CERT_FILE or the bundle, SSL_CERT_DIR
+// or the hashed folder, the default store), with the file read on first need.
+int xirr_ssl_load_system_roots(SSL_CTX* ctx) {
+    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+    X509_LOOKUP_METHOD* method = lazy_file_method();
+    X509_LOOKUP* file = method ? X509_STORE_add_lookup(store, method) : nullptr;
+    if (!file) return SSL_CTX_set_default_verify_paths(ctx);
+    const char* named = std::getenv(X509_get_default_cert_file_env());
+    auto* roots = new lazy_file;
+    roots->path = named ? named : X509_get_default_cert_file();
+    X509_LOOKUP_set_method_data(file, roots);
+    X509_LOOKUP* dir = X509_STORE_add_lookup(store, X509_LOOKUP_hash_dir());
+    if (!dir || X509_LOOKUP_add_dir(dir, nullptr, X509_FILETYPE_DEFAULT) != 1) return 0;
+    if (X509_LOOKUP* uri = X509_STORE_add_lookup(store, X509_LOOKUP_store()))
+        X509_LOOKUP_add_store(uri, nullptr);
+    ERR_clear_error();
+    return 1;
+}
 
 void xirr_ssl_log_errors(int code) {
     unsigned long error;
@@ -63,7 +137,7 @@ int init_ssl() {
         return init_failure("Error in init_ssl(), unable to set cipher suite?");
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     // A missing system store only leaves fewer roots; the extra CA file may still verify.
-    if (SSL_CTX_set_default_verify_paths(context) != 1) xirr_ssl_log_errors(0);
+    if (xirr_ssl_load_system_roots(context) != 1) xirr_ssl_log_errors(0);
     ERR_clear_error();
     return 1;
 }

@@ -6,12 +6,15 @@
 
 namespace {
 xirr_embedded_window* animation_head = nullptr;
-}
+void (*animation_wake)(void*) = nullptr;
+void* animation_wake_data = nullptr;
+} // namespace
 
 void animation_list_register(xirr_embedded_window* window) {
     if (!window || animation_list_contains(window)) return;
     window->animation_next = animation_head;
     animation_head = window;
+    if (animation_wake) animation_wake(animation_wake_data);
 }
 
 void animation_list_unregister(xirr_embedded_window* window) {
@@ -36,6 +39,17 @@ void animation_list_tick_all(int elapsed_ms) {
         if (!w->animation_callback(elapsed_ms)) animation_list_unregister(w);
         w = next;
     }
+}
+
+bool animation_list_active() {
+    for (xirr_embedded_window* w = animation_head; w; w = w->animation_next)
+        if (w->animation_active()) return true;
+    return false;
+}
+
+void animation_list_set_wake(void (*wake)(void*), void* data) {
+    animation_wake = wake;
+    animation_wake_data = data;
 }
 
 void draw_frame_rect(xirr_bitmap& bitmap, const xirr_color& colour, int width, int height) {

@@ -21,6 +21,9 @@ class xirr_embedded_window : public wxWindow {
     virtual void render(xirr_bitmap& bitmap) = 0;
     // One animation tick; false takes the panel off the animation list.
     virtual bool animation_callback(int elapsed_ms);
+    // Whether the next animation ticks would change anything; a panel that
+    // stays on the list for good says when it rests, so the tick can slow down.
+    virtual bool animation_active() const { return true; }
     // Sizes below 1 become 1; the bitmap is recreated only on a real change.
     virtual void set_size(int width, int height);
     virtual void set_size_and_position(int x, int y, int width, int height);
@@ -30,6 +33,7 @@ class xirr_embedded_window : public wxWindow {
 
     xirr_bitmap& bitmap() { return *bitmap_; }
     flash_counter& flash() { return flash_; }
+    const flash_counter& flash() const { return flash_; }
 
     // Starts the shared flash, joins the animation list and repaints; a
     // panel's animation_callback then calls step_flash.
@@ -57,6 +61,10 @@ bool animation_list_contains(const xirr_embedded_window* window);
 // The main tick's animation step: every registered panel's callback, the
 // successor taken before each call so a panel may remove itself.
 void animation_list_tick_all(int elapsed_ms);
+// Whether any registered panel is still moving.
+bool animation_list_active();
+// Called whenever a panel joins the list (the main tick speeds up for it).
+void animation_list_set_wake(void (*wake)(void*), void* data);
 
 // A frame with cut corners: the four sides in the colour, then black corners.
 void draw_frame_rect(xirr_bitmap& bitmap, const xirr_color& colour, int width, int height);

@@ -5,6 +5,7 @@
 // headless xirr_session (link/session.*), which the window serves as its view.
 // Its members are defined across link/mw_*.cpp, window/mw_*.cpp and
 // input/mw_*.cpp; each section below names the file that defines it.
+#include <wx/evtloopsrc.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -61,6 +62,16 @@ class xirr_mw : public xirr_frame,
     void OnTimer(wxTimerEvent& event);
     void OnPingTimer(wxTimerEvent& event);
     void OnSaveTimer(wxTimerEvent& event);
+    // Back to the 20 ms tick at once: user input, a line to send, server data
+    // or a panel starting to move. Cheap when the tick is already fast.
+    void wake_main_timer();
+    // The period the main timer runs at now (for tests and the benchmark).
+    int main_tick_period() const { return slow_tick_ ? slow_tick_ms : main_tick_ms; }
+    static constexpr int main_tick_ms = 20;
+    // A quiet client ticks at this period; the socket and input wake it.
+    static constexpr int slow_tick_ms = 200;
+    // Ticks in a row with nothing to do before the timer slows down.
+    static constexpr int quiet_ticks_before_slow = 10;
     void open_url(const char* url);
     void queue_deferred_text(const char* text);
     // "Sorry, but I can't seem open your browser." with the URL, shown next tick.
@@ -371,6 +382,21 @@ class xirr_mw : public xirr_frame,
     std::string deferred_text_;
     bool deferred_text_pending_ = false;
     int partial_line_wait_ = 0;
+
+    // The slow quiet tick (link/mw_timer.cpp): while slow, the socket is
+    // watched so that arriving data brings the 20 ms tick back at once.
+    struct socket_wake_handler : wxEventLoopSourceHandler {
+        xirr_mw* owner = nullptr;
+        void OnReadWaiting() override { owner->wake_main_timer(); }
+        void OnWriteWaiting() override {}
+        void OnExceptionWaiting() override { owner->wake_main_timer(); }
+    };
+    void settle_tick_rate(bool busy);
+    void watch_socket(bool on);
+    socket_wake_handler socket_wake_;
+    std::unique_ptr<wxEventLoopSource> socket_watch_;
+    int quiet_ticks_ = 0;
+    bool slow_tick_ = false;
 
     // Panels and frame state (window/mw_frame.cpp)
     xirr_status_display* status_display_ = nullptr;

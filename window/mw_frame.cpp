@@ -52,12 +52,16 @@ xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& s
     Bind(wxEVT_TIMER, &xirr_mw::OnPingTimer, this, ping_timer_id);
     Bind(wxEVT_TIMER, &xirr_mw::OnSaveTimer, this, save_timer_id);
     Bind(wxEVT_CLOSE_WINDOW, &xirr_mw::OnClose, this);
+    animation_list_set_wake([](void* frame) { static_cast<xirr_mw*>(frame)->wake_main_timer(); },
+                            this);
 }
 
 xirr_mw::~xirr_mw() {
     main_timer_.Stop();
     ping_timer_.Stop();
     save_timer_.Stop();
+    socket_watch_.reset();
+    animation_list_set_wake(nullptr, nullptr);
     VxConfig::instance().set_listener(nullptr);
     if (main_frame == this) main_frame = nullptr;
 }

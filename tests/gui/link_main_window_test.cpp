@@ -1,16 +1,19 @@
 // The main window's connection members against the scripted demo server: the
 // first tick connects, server text reaches the main display, and the end of
 // the connection resets the login state and title once, then stays quiet; a
-// burst beyond one tick's read budget is read on while the toolkit is idle.
+// burst beyond one tick's read budget is read on while the toolkit is idle; a
+// quiet client slows its tick and still shows and answers the server at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "config/vx_config.h"
 #include "display/textctrl.h"
+#include "foundation/directories.h"
 #include "link/tls.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/test_support.h"
@@ -116,6 +119,57 @@ TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_NE(last_lines().find("the end of the burst"), std::string::npos);
+    EXPECT_EQ(server.finish(20000), 0) << server.log();
+    window->Destroy();
+}
+
+// A quiet connected client slows its tick; a line the server sends then is
+// still read and shown (the socket wakes the 20 ms tick), and a line to send
+// brings the 20 ms tick back before it is written.
+TEST(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
+    ASSERT_EQ(init_ssl(), 1);
+    temp_dir t;
+    scoped_env home("HOME", t.path());
+    scoped_env appdata("APPDATA", t.path());
+    xirr_client_set_up_config_directory("Mirethorn");
+    VxConfig::instance().reset_for_tests();
+    VxConfig::instance().load_system_config();
+    // The server stays silent long enough for the tick to slow down.
+    scripted_server server("timeout 20000\n"
+                           "expect-prefix _Vexor \n"
+                           "sleep 1500\n"
+                           "send Hello while slow\\n\n"
+                           "expect answer\n"
+                           "sleep 200\n"
+                           "close\n");
+    ASSERT_GT(server.port(), 0);
+    ASSERT_TRUE(VxConfig::instance().override_server(server.address().c_str()));
+    VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
+
+    xirr_mw* window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    window->delayed_initialization();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto run_until = [&](auto done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    auto slow = [&] { return window->main_tick_period() == xirr_mw::slow_tick_ms; };
+
+    ASSERT_TRUE(run_until([&] { return window->is_connected() && slow(); })) << server.log();
+    ASSERT_TRUE(run_until([&] {
+        return shown_text(window).find("Hello while slow") != std::string::npos;
+    })) << server.log();
+
+    ASSERT_TRUE(run_until(slow));
+    window->send_line("answer");
+    EXPECT_EQ(window->main_tick_period(), xirr_mw::main_tick_ms);
+    EXPECT_TRUE(run_until([&] {
+        const std::vector<std::string> lines = server.received_lines();
+        return std::find(lines.begin(), lines.end(), "answer") != lines.end();
+    })) << server.log();
     EXPECT_EQ(server.finish(20000), 0) << server.log();
     window->Destroy();
 }

@@ -4,6 +4,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -383,4 +385,63 @@ TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
     link.send_line("bye");
     link.service(sink);
     EXPECT_EQ(server.finish(10000), 0) << server.log();
+}
+
+namespace {
+
+// Whether a context loaded with the system roots trusts the certificate
+// (a self-signed root verifies exactly when the store can find it).
+bool system_roots_trust(X509* cert) {
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    EXPECT_EQ(xirr_ssl_load_system_roots(context), 1);
+    X509_STORE_CTX* check = X509_STORE_CTX_new();
+    X509_STORE_CTX_init(check, SSL_CTX_get_cert_store(context), cert, nullptr);
+    const bool trusted = X509_verify_cert(check) == 1;
+    X509_STORE_CTX_free(check);
+    SSL_CTX_free(context);
+    return trusted;
+}
+
+X509* first_certificate(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return nullptr;
+    X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr);
+    std::fclose(file);
+    return cert;
+}
+
+} // namespace
+
+// The system roots come from the library's default places, the roots file
+// read on first need; SSL_CERT_FILE and SSL_CERT_DIR still choose other roots.
+TEST_F(LinkConnection, SystemRootsAreFoundLazilyAndTheEnvironmentIsHonoured) {
+    scripted_server server("timeout 1000\n");
+    ASSERT_GT(server.port(), 0);
+    X509* private_ca = first_certificate(server.ca_file());
+    ASSERT_NE(private_ca, nullptr);
+    {
+        // The library's own defaults: a root of the system bundle is trusted
+        // once a chain asks for it, the private CA is not.
+        scoped_env file("SSL_CERT_FILE", X509_get_default_cert_file());
+        scoped_env dir("SSL_CERT_DIR", X509_get_default_cert_dir());
+        if (X509* system_root = first_certificate(X509_get_default_cert_file())) {
+            EXPECT_TRUE(system_roots_trust(system_root));
+            X509_free(system_root);
+        }
+        EXPECT_FALSE(system_roots_trust(private_ca));
+    }
+    {
+        scoped_env file("SSL_CERT_FILE", server.ca_file());
+        EXPECT_TRUE(system_roots_trust(private_ca));
+    }
+    {
+        temp_dir folder;
+        char name[32];
+        std::snprintf(name, sizeof name, "/%08lx.0", X509_subject_name_hash(private_ca));
+        write_file(folder.path() + name, read_file(server.ca_file()));
+        scoped_env dir("SSL_CERT_DIR", folder.path());
+        EXPECT_TRUE(system_roots_trust(private_ca));
+    }
+    X509_free(private_ca);
+    server.finish(5000);
 }
