@@ -33,6 +33,13 @@ std::string shown_text(xirr_mw* window) {
     return text;
 }
 
+// A main window whose connection goes to the scripted server.
+xirr_mw* window_connecting_to(scripted_server& server) {
+    if (!VxConfig::instance().override_server(server.address().c_str())) return nullptr;
+    VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
+    return new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+}
+
 TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     ASSERT_EQ(init_ssl(), 1);
     temp_dir t;
@@ -43,10 +50,8 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
                            "sleep 200\n"
                            "close\n");
     ASSERT_GT(server.port(), 0);
-    ASSERT_TRUE(VxConfig::instance().override_server(server.address().c_str()));
-    VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
-
-    xirr_mw* window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    xirr_mw* window = window_connecting_to(server);
+    ASSERT_NE(window, nullptr);
     window->process_tagged_data("login", "", 0);
     ASSERT_TRUE(window->is_logged_in());
     window->SetTitle("Mirethorn - Player Someone");
@@ -94,10 +99,8 @@ TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
                            "sleep 200\n"
                            "close\n");
     ASSERT_GT(server.port(), 0);
-    ASSERT_TRUE(VxConfig::instance().override_server(server.address().c_str()));
-    VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
-
-    xirr_mw* window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    xirr_mw* window = window_connecting_to(server);
+    ASSERT_NE(window, nullptr);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!window->game_link().budget_spent() && std::chrono::steady_clock::now() < deadline) {
         window->socket_handler();
@@ -143,10 +146,8 @@ TEST(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
                            "sleep 200\n"
                            "close\n");
     ASSERT_GT(server.port(), 0);
-    ASSERT_TRUE(VxConfig::instance().override_server(server.address().c_str()));
-    VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
-
-    xirr_mw* window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    xirr_mw* window = window_connecting_to(server);
+    ASSERT_NE(window, nullptr);
     window->delayed_initialization();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto run_until = [&](auto done) {
