@@ -54,6 +54,14 @@ if [ -n "$(figure flood_typed_line_worst_ms)" ]; then
   check "typed line reaches the server during a flood" "$(figure flood_typed_line_worst_ms)" \
     "<=" 100 "ms"
 fi
+if [ -n "$(figure flood_key_echo_worst_ms)" ]; then
+  check "typed key drawn in the command line, flood" "$(figure flood_key_echo_worst_ms)" \
+    "<=" 100 "ms"
+fi
 echo "== also: ingest with start-up $(figure ingest_total_mb_s) MB/s," \
   "peak RSS $(figure peak_rss_mb) MB"
+if [ -n "$(figure flood_key_echo_worst_ms)" ]; then
+  echo "== also: typed key drawn, flood median $(figure flood_key_echo_median_ms) ms," \
+    "quiet worst $(figure quiet_key_echo_worst_ms) ms, median $(figure quiet_key_echo_median_ms) ms"
+fi
 exit $failed

@@ -13,7 +13,10 @@
 #   idle:     processor share of the connected, quiet client over --idle seconds
 #   flood:    during a --flood of text (at least that much, until every try is
 #             done), the worst time from typing a line (XTest key presses) until
-#             it reaches the server, over --tries lines
+#             it reaches the server, over --tries lines; and the worst and
+#             median time from typing a 'W' (XTest) until its glyph is drawn
+#             in the command line (screen read back), over --tries keys,
+#             also for the quiet client before the flood
 # --client measures another build of the client (e.g. an older one).
 set -euo pipefail
 self=$(readlink -f "$0")
@@ -31,7 +34,7 @@ while [ $# -gt 0 ]; do
     --out) out=$(readlink -m "$2"); shift ;;
     --client) client=$(readlink -m "$2"); shift ;;
     --quick) runs=3 idle=5 ;;
-    *) sed -n '2,19p' "$self"; exit 2 ;;
+    *) sed -n '2,22p' "$self"; exit 2 ;;
   esac
   shift
 done
@@ -104,6 +107,10 @@ big_s=$(median shown_s "${big[@]}")
       echo "flood run incomplete" >&2
     echo "flood_typed_line_worst_ms $(value flood_typed_line_worst_ms "$tmp/flood")"
     echo "quiet_typed_line_worst_ms $(value quiet_typed_line_worst_ms "$tmp/flood")"
+    for key in flood_key_echo_worst_ms flood_key_echo_median_ms quiet_key_echo_worst_ms \
+      quiet_key_echo_median_ms; do
+      echo "$key $(value $key "$tmp/flood")"
+    done
   fi
 } > "$tmp/figures"
 echo "runs $runs, idle $idle s, transcript $big_bytes bytes, flood $flood bytes x $tries lines"

@@ -12,6 +12,7 @@
 #include "tools/demo_server/certs.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <arpa/inet.h>
@@ -258,6 +259,17 @@ class x_typist {
         XFlush(display_);
     }
 
+    // One key (with Shift for upper-case letters), without Return.
+    void type_key(KeySym symbol, bool shift = false) {
+        KeyCode shift_code = XKeysymToKeycode(display_, XK_Shift_L);
+        if (shift) XTestFakeKeyEvent(display_, shift_code, True, 0);
+        press(symbol);
+        if (shift) XTestFakeKeyEvent(display_, shift_code, False, 0);
+        XFlush(display_);
+    }
+
+    Display* display() const { return display_; }
+
   private:
     void press(KeySym symbol) {
         KeyCode code = XKeysymToKeycode(display_, symbol);
@@ -265,6 +277,221 @@ class x_typist {
         XTestFakeKeyEvent(display_, code, False, 0);
     }
     Display* display_;
+};
+
+// A rectangle of the screen read back as lit / dark pixels: the command line
+// draws light text on black, so "lit" is any channel above a quarter (most of
+// an anti-aliased glyph's pixels).
+struct screen_rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class lit_mask {
+  public:
+    lit_mask() = default;
+    lit_mask(int width, int height)
+        : width_(width), height_(height), lit_(size_t(width) * height) {}
+    bool at(int x, int y) const { return lit_[size_t(y) * width_ + x]; }
+    void set(int x, int y, bool on) { lit_[size_t(y) * width_ + x] = on; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<char> lit_;
+};
+
+lit_mask capture(Display* display, const screen_rect& r) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width),
+                              unsigned(r.height), AllPlanes, ZPixmap);
+    if (!image) fail("cannot read the screen");
+    lit_mask mask(r.width, r.height);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            bool lit = ((p >> 16) & 0xff) > 64 || ((p >> 8) & 0xff) > 64 || (p & 0xff) > 64;
+            mask.set(x, y, lit);
+        }
+    XDestroyImage(image);
+    return mask;
+}
+
+double worst_of(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Times how long a typed key takes to be drawn in the command line. Before
+// any flood it finds the line by typing "WW" and watching what changes on the
+// screen, then learns where and how a third 'W' is drawn. The caret blinks, so
+// pixels are classed over a whole blink period: lit in every capture is text,
+// lit in some is the caret, whose columns are left out of every count. A try
+// types 'W' and polls only that character's cell until at least half of its
+// reference pixels are lit, then erases it again with BackSpace.
+class echo_probe {
+  public:
+    explicit echo_probe(Display* display) : display_(display) {}
+
+    // pump keeps the connection served while the probe waits.
+    template <typename Pump> void locate(x_typist& typist, Pump pump) {
+        int sw = DisplayWidth(display_, DefaultScreen(display_));
+        int sh = DisplayHeight(display_, DefaultScreen(display_));
+        screen_rect whole{0, 0, sw, sh};
+        lit_mask before = capture(display_, whole);
+        typist.type_key(XK_w, true);
+        typist.type_key(XK_w, true);
+        // The rows that change are the command line's.
+        int top = sh, bottom = -1, changed = 0;
+        auto deadline = bench_clock::now() + std::chrono::seconds(10);
+        while (changed < 40) {
+            if (bench_clock::now() > deadline) fail("typed text never appeared on the screen");
+            pump(20);
+            lit_mask now = capture(display_, whole);
+            top = sh, bottom = -1, changed = 0;
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x)
+                    if (now.at(x, y) && !before.at(x, y)) {
+                        ++changed;
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+        }
+        band_ = {0, std::max(0, top - 4), sw, std::min(sh, bottom + 5) - std::max(0, top - 4)};
+        lit_mask text_before, caret_before;
+        observe(band_, pump, text_before, caret_before);
+        typist.type_key(XK_w, true);
+        lit_mask text_after, caret_after;
+        observe(band_, pump, text_after, caret_after);
+        // The new character: text now that was not text before.
+        int left = band_.width, right = -1;
+        top = band_.height, bottom = -1;
+        for (int y = 0; y < band_.height; ++y)
+            for (int x = 0; x < band_.width; ++x)
+                if (text_after.at(x, y) && !text_before.at(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        if (right < 0) fail("the third 'W' was not drawn");
+        // Only the rows the glyph covers: the line's frame stays outside.
+        top = std::max(0, top - 1);
+        bottom = std::min(band_.height - 1, bottom + 1);
+        cell_ = {band_.x + left, band_.y + top, right - left + 1, bottom - top + 1};
+        // Pixels lit without the character (a frame, a neighbour's edge) are
+        // not counted either.
+        steady_ = lit_mask(cell_.width, cell_.height);
+        caret_columns_.assign(size_t(cell_.width), 0);
+        reference_ = 0;
+        for (int x = 0; x < cell_.width; ++x)
+            for (int y = 0; y < cell_.height; ++y) {
+                int bx = left + x, by = top + y;
+                steady_.set(x, y, text_before.at(bx, by));
+                if (caret_before.at(bx, by) || caret_after.at(bx, by)) caret_columns_[x] = 1;
+            }
+        for (int x = 0; x < cell_.width; ++x)
+            for (int y = 0; y < cell_.height; ++y)
+                if (!caret_columns_[x] && !steady_.at(x, y) && text_after.at(left + x, top + y))
+                    ++reference_;
+        // VEXOR_INGEST_DEBUG=1 draws what was learned: # text before, N the
+        // new character, b and c the caret before and after.
+        if (std::getenv("VEXOR_INGEST_DEBUG")) {
+            std::fprintf(stderr, "band y %d h %d cell x %d w %d ref %d\n", band_.y, band_.height,
+                         left, cell_.width, reference_);
+            for (int y = 0; y < band_.height; ++y) {
+                for (int x = std::max(0, left - 30); x < std::min(band_.width, right + 10); ++x)
+                    std::fputc(text_after.at(x, y)     ? (text_before.at(x, y) ? '#' : 'N')
+                               : caret_after.at(x, y)  ? 'c'
+                               : caret_before.at(x, y) ? 'b'
+                                                       : '.',
+                               stderr);
+                std::fputc('\n', stderr);
+            }
+        }
+        if (reference_ < 10) fail("the character cell is too small to watch");
+        if (caret_columns() == 0)
+            std::fprintf(stderr, "vexor-ingest: no blinking caret seen; if one is drawn steadily "
+                                 "inside the cell, the echo figures are too low\n");
+        typist.type_key(XK_BackSpace);
+        wait_cell(pump, false, 10);
+    }
+
+    // Types 'W' and returns the seconds until it is drawn; then erases it.
+    template <typename Pump> double try_once(x_typist& typist, Pump pump, double limit) {
+        typist.type_key(XK_w, true);
+        double seconds = wait_cell(pump, true, limit);
+        typist.type_key(XK_BackSpace);
+        wait_cell(pump, false, limit);
+        return seconds;
+    }
+
+    screen_rect cell() const { return cell_; }
+    int reference() const { return reference_; }
+    int caret_columns() const {
+        return int(std::count(caret_columns_.begin(), caret_columns_.end(), 1));
+    }
+
+  private:
+    // Lit pixels of the cell outside the caret's columns.
+    int cell_count() {
+        lit_mask m = capture(display_, cell_);
+        int n = 0;
+        for (int x = 0; x < cell_.width; ++x)
+            if (!caret_columns_[x])
+                for (int y = 0; y < cell_.height; ++y)
+                    n += m.at(x, y) && !steady_.at(x, y);
+        return n;
+    }
+
+    // Polls the cell until the character is drawn (or erased); seconds taken.
+    template <typename Pump> double wait_cell(Pump pump, bool drawn, double limit) {
+        auto start = bench_clock::now();
+        for (;;) {
+            int n = cell_count();
+            if (drawn ? 2 * n >= reference_ : 4 * n < reference_)
+                return seconds_between(start, bench_clock::now());
+            if (seconds_between(start, bench_clock::now()) > limit)
+                fail(drawn ? "the typed 'W' was never drawn" : "the typed 'W' was never erased");
+            pump(1);
+        }
+    }
+
+    // Captures r over a little more than one caret blink (1.2 s by default):
+    // text is lit in every capture, the caret in only some.
+    template <typename Pump>
+    void observe(const screen_rect& r, Pump pump, lit_mask& text, lit_mask& caret) {
+        auto start = bench_clock::now();
+        // Let the key be drawn before sampling.
+        while (seconds_between(start, bench_clock::now()) < 0.3)
+            pump(10);
+        lit_mask all = capture(display_, r), any = all;
+        while (seconds_between(start, bench_clock::now()) < 1.8) {
+            pump(30);
+            lit_mask m = capture(display_, r);
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x) {
+                    all.set(x, y, all.at(x, y) && m.at(x, y));
+                    any.set(x, y, any.at(x, y) || m.at(x, y));
+                }
+        }
+        text = all;
+        caret = lit_mask(r.width, r.height);
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                caret.set(x, y, any.at(x, y) && !all.at(x, y));
+    }
+
+    Display* display_;
+    screen_rect band_, cell_;
+    lit_mask steady_;
+    std::vector<char> caret_columns_;
+    int reference_ = 0;
 };
 
 struct options {
@@ -499,29 +726,61 @@ int flood_run(const options& o) {
     for (int i = 0; i < std::min(o.tries, 3); ++i)
         quiet_worst =
             std::max(quiet_worst, run.typed_line_latency(typist, "quiet" + std::to_string(i), 10));
+    // The echo of one key in the command line, found and timed while quiet.
+    auto pump = [&run](int ms) { run.connection().pump(ms); };
+    echo_probe probe(typist.display());
+    run.wait_quiet();
+    probe.locate(typist, pump);
+    const screen_rect cell = probe.cell();
+    std::fprintf(stderr, "echo cell %dx%d at %d,%d, %d reference pixels, %d caret columns\n",
+                 cell.width, cell.height, cell.x, cell.y, probe.reference(), probe.caret_columns());
+    std::vector<double> quiet_echo;
+    for (int i = 0; i < std::min(o.tries, 5); ++i)
+        quiet_echo.push_back(probe.try_once(typist, pump, 10));
     for (long long queued = 0; queued < o.flood_bytes; queued += (long long)piece.size())
         run.connection().queue(piece);
     // Let the flood fill every buffer on the way before the first key.
     while (run.connection().unsent() > 0 &&
            (long long)run.connection().unsent() > o.flood_bytes - (8ll << 20))
         run.connection().pump(5);
+    auto keep_flooding = [&run, &piece] {
+        while (run.connection().unsent() < (8u << 20))
+            run.connection().queue(piece);
+    };
+    auto pause = [&run, &keep_flooding] {
+        auto until = bench_clock::now() + std::chrono::milliseconds(100);
+        while (bench_clock::now() < until) {
+            keep_flooding();
+            run.connection().pump(5);
+        }
+    };
+    std::vector<double> flood_echo;
+    for (int i = 0; i < o.tries; ++i) {
+        keep_flooding();
+        flood_echo.push_back(probe.try_once(typist, pump, 120));
+        pause();
+    }
+    // Empty the command line ("WW") before the typed lines.
+    typist.type_key(XK_BackSpace);
+    typist.type_key(XK_BackSpace);
     double worst = 0, total = 0;
     int done = 0;
     // The flood goes on past its size until every try has been typed during it.
     for (; done < o.tries; ++done) {
-        while (run.connection().unsent() < (8u << 20))
-            run.connection().queue(piece);
+        keep_flooding();
         double latency = run.typed_line_latency(typist, "flood" + std::to_string(done), 120);
         worst = std::max(worst, latency);
         total += latency;
-        auto pause = bench_clock::now() + std::chrono::milliseconds(100);
-        while (bench_clock::now() < pause)
-            run.connection().pump(5);
+        pause();
     }
     report("quiet_typed_line_worst_ms", quiet_worst * 1000);
     report("flood_tries", done);
     report("flood_typed_line_worst_ms", worst * 1000);
     report("flood_typed_line_mean_ms", done ? total / done * 1000 : 0);
+    report("quiet_key_echo_worst_ms", worst_of(quiet_echo) * 1000);
+    report("quiet_key_echo_median_ms", median_of(quiet_echo) * 1000);
+    report("flood_key_echo_worst_ms", worst_of(flood_echo) * 1000);
+    report("flood_key_echo_median_ms", median_of(flood_echo) * 1000);
     return 0;
 }
 
