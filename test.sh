@@ -58,13 +58,8 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/appdata" "$tmp/home" "$tmp/tmp"
 export APPDATA=$tmp/appdata HOME=$tmp/home TMPDIR=$tmp/tmp NO_AT_BRIDGE=1
 unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
-# Pin the fonts so glyph metrics are the same on every machine.
-cat > "$tmp/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$tmp/fontcache</cachedir></fontconfig>
-CONF
-export FONTCONFIG_FILE=$tmp/fonts.conf
+. scripts/pin-fonts.sh
+pin_fonts "$tmp"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 
 echo "== testing"

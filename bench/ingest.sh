@@ -51,13 +51,8 @@ ingest=$(pwd)/$build/bench/vexor-ingest
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export TMPDIR=$tmp NO_AT_BRIDGE=1
-# The same pinned fonts as the tests, so glyph metrics match every machine.
-cat > "$tmp/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$tmp/fontcache</cachedir></fontconfig>
-CONF
-export FONTCONFIG_FILE=$tmp/fonts.conf
+. scripts/pin-fonts.sh
+pin_fonts "$tmp"
 
 # value KEY FILE: the figure KEY of one run's output.
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
