@@ -88,7 +88,11 @@ TEST(LinkFlood, ClientAnswersDuringAFloodAndClosesInOrder) {
     // the working memory of a tick, far less than the 100 MB shown.
     long peak = status_kb(client.pid(), "VmHWM:");
     EXPECT_GT(start_kb, 0);
+#ifndef __SANITIZE_ADDRESS__
+    // (Under AddressSanitizer freed memory stays in its quarantine, so the
+    // resident size says nothing about what the display keeps.)
     EXPECT_LT(peak - start_kb, 64L * 1024) << "peak " << peak << " kB, at start " << start_kb;
+#endif
 
     x.request_close(window);
     ASSERT_TRUE(client.wait(20000)) << read_file(t / "client.txt");

@@ -234,8 +234,9 @@ bool parse_script(const std::string& text, std::vector<script_step>& steps, std:
         } else if (word == "repeat") {
             // "repeat COUNT TEXT": TEXT sent COUNT times, for floods.
             size_t gap = rest.find(' ');
+            const std::string count_text = rest.substr(0, gap);
             char* end = nullptr;
-            long count = strtol(rest.substr(0, gap).c_str(), &end, 10);
+            long count = strtol(count_text.c_str(), &end, 10);
             if (gap == std::string::npos || *end || count < 0 || count > 100000000) {
                 error = "line " + std::to_string(number) + ": bad repeat '" + rest + "'";
                 return false;
