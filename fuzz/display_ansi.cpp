@@ -58,11 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 3;
 
     xirr_textctrl_model model;
-    int widths[256] = {0};
-    for (int c = 32; c < 127; ++c)
-        widths[c] = 3 + c % 5;
-    model.set_metrics(widths, 12);
-    model.set_client_size(columns * 5, rows * 12);
+    set_synthetic_metrics(model, columns, rows);
     model.set_top_anchored(top);
     model.set_word_wrap(wrap);
     xirr_ansi_display_core display(model);

@@ -51,11 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xirr_ansi_display_core::set_scrollback_budget(
         small_budget ? 24 * 1024 : xirr_ansi_display_core::default_scrollback_budget);
     xirr_textctrl_model model;
-    int widths[256] = {0};
-    for (int c = 32; c < 127; ++c)
-        widths[c] = 3 + c % 5;
-    model.set_metrics(widths, 12);
-    model.set_client_size(columns * 5, rows * 12);
+    set_synthetic_metrics(model, columns, rows);
     model.set_word_wrap(wrap);
     model.set_top_anchored(top);
     xirr_ansi_display_core display(model);
@@ -65,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A second display (a channel, wrapped the other way) gets every other
     // piece as well: the two share the budget.
     xirr_textctrl_model other_model;
-    other_model.set_metrics(widths, 12);
-    other_model.set_client_size(columns * 5, rows * 12);
+    set_synthetic_metrics(other_model, columns, rows);
     other_model.set_word_wrap(!wrap);
     xirr_ansi_display_core other(other_model);
     display_sink other_sink;

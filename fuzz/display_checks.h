@@ -19,3 +19,13 @@ inline void check_lines(const xirr_textctrl_model& m) {
         if (width != line->width) std::abort();
     }
 }
+
+// Synthetic glyph widths (3 to 7 pixels for printable bytes, 0 otherwise) and
+// 12-pixel lines, on a control `columns` x `rows` characters of 5 pixels.
+inline void set_synthetic_metrics(xirr_textctrl_model& m, int columns, int rows) {
+    int widths[256] = {0};
+    for (int c = 32; c < 127; ++c)
+        widths[c] = 3 + c % 5;
+    m.set_metrics(widths, 12);
+    m.set_client_size(columns * 5, rows * 12);
+}
