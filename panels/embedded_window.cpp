@@ -1,6 +1,7 @@
 #include "panels/embedded_window.h"
 
 #include "foundation/log.h"
+#include "graphics/screen_blit.h"
 
 #include <wx/dcclient.h>
 
@@ -131,7 +132,7 @@ void xirr_embedded_window::on_paint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (!IsShown()) return;
     render(*bitmap_);
-    dc.DrawBitmap(*bitmap_, 0, 0, false);
+    xirr_paint_bitmap(dc, *bitmap_, GetUpdateRegion().GetBox());
 }
 
 void xirr_embedded_window::on_size(wxSizeEvent& event) {

@@ -1,9 +1,11 @@
 // The panel base: its bitmap follows real size changes only, painting renders
-// into it, the animation list ticks and drops panels, frames get the icon.
+// into it and puts it on the screen, the animation list ticks and drops
+// panels, frames get the icon.
 #include "panels/embedded_window.h"
 #include "panels/frame.h"
 #include "panels/transparent_window.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/x11.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -102,6 +104,72 @@ TEST_F(EmbeddedWindow, PaintRendersIntoTheBitmap) {
     int r = 0, g = 0, b = 0;
     panel->bitmap().GetPixel(49, 39, &r, &g, &b);
     EXPECT_EQ(r + g * 256 + b * 65536, 10 + 20 * 256 + 30 * 65536);
+}
+
+namespace {
+
+// Every pixel differs from its neighbours in all three channels, so a swapped
+// channel, a shifted row or a strip drawn at the wrong place all show.
+xirr_color pattern(int x, int y, int variant) {
+    return xirr_color((x * 7 + variant) & 255, (y * 3 + 2 * variant) & 255, (x + y * 5) & 255);
+}
+
+class pattern_panel : public xirr_embedded_window {
+  public:
+    explicit pattern_panel(wxWindow* parent) : xirr_embedded_window(parent, wxID_ANY, "pattern") {}
+    void update_layout(bool) override {}
+    void render(xirr_bitmap& bitmap) override {
+        for (int y = 0; y < bitmap.GetHeight(); ++y)
+            for (int x = 0; x < bitmap.GetWidth(); ++x)
+                bitmap.SetPixel(x, y, pattern(x, y, variant));
+    }
+    int variant = 0;
+};
+
+// Pumps the toolkit until the panel's area on the screen shows `variant`
+// inside `area` (panel coordinates); returns the number of wrong pixels left.
+int wrong_on_screen(x11_session& x, unsigned long window, pattern_panel* panel, const wxRect& area,
+                    int variant) {
+    const wxPoint at = panel->GetScreenPosition() - panel->GetParent()->GetScreenPosition();
+    int wrong = area.width * area.height;
+    for (int attempt = 0; attempt < 400 && wrong; ++attempt) {
+        panel->Update();
+        wxTheApp->Yield(true);
+        int w = 0, h = 0;
+        std::vector<x11_rgb> shown = x.capture(window, &w, &h);
+        if (shown.empty()) continue;
+        wrong = 0;
+        for (int y = area.y; y < area.GetBottom() + 1; ++y)
+            for (int x0 = area.x; x0 < area.GetRight() + 1; ++x0) {
+                const int sx = at.x + x0, sy = at.y + y;
+                const xirr_color want = pattern(x0, y, variant);
+                const x11_rgb got = sx < w && sy < h ? shown[size_t(sy) * w + sx] : x11_rgb{-1};
+                if (got.r != want.r || got.g != want.g || got.b != want.b) ++wrong;
+            }
+    }
+    return wrong;
+}
+
+} // namespace
+
+// The panel is taller than one upload strip and sits at an odd offset; a
+// refresh of part of it puts exactly that part's new pixels on the screen.
+TEST_F(EmbeddedWindow, PaintPutsTheBitmapOnTheScreen) {
+    frame->SetTitle("embedded paint check");
+    frame->SetSize(400, 360);
+    auto* panel = new pattern_panel(frame);
+    panel->set_size_and_position(13, 17, 301, 290);
+    frame->Show();
+    x11_session x;
+    ASSERT_TRUE(x.ok());
+    const unsigned long window = x.find_window("embedded paint check", 5000);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(wrong_on_screen(x, window, panel, wxRect(0, 0, 301, 290), 0), 0);
+
+    panel->variant = 1;
+    const wxRect part(37, 101, 55, 60); // crosses the strip boundary at row 128
+    panel->Refresh(false, &part);
+    EXPECT_EQ(wrong_on_screen(x, window, panel, part, 1), 0);
 }
 
 TEST_F(EmbeddedWindow, AnimationListTicksNewestFirstAndDropsFinishedPanels) {

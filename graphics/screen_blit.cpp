@@ -1,0 +1,99 @@
+#include "graphics/screen_blit.h"
+
+#include "graphics/bitmap.h"
+
+#include <cairo.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Rows converted and handed on at a time: the painter's upload buffer then
+// stays small however large the panel.
+constexpr int strip_rows = 128;
+
+// One strip of the raster as native 32-bit 0x00RRGGBB words.
+void convert_strip(const pixel_view& v, int x, int y, int width, int height, unsigned char* out,
+                   int out_stride) {
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* in = v.data + size_t(y + row) * v.stride + size_t(x) * 4;
+        uint32_t* line = reinterpret_cast<uint32_t*>(out + size_t(row) * size_t(out_stride));
+        for (int i = 0; i < width; ++i, in += 4)
+            line[i] = uint32_t(in[wxAlphaPixelFormat::RED]) << 16 |
+                      uint32_t(in[wxAlphaPixelFormat::GREEN]) << 8 |
+                      uint32_t(in[wxAlphaPixelFormat::BLUE]);
+    }
+}
+
+// The strip the painter reads from, made like the screen's own images (on X11
+// shared with the server, so handing it over copies nothing more). Kept for
+// every paint and remade only when a wider one is needed.
+class paint_strip {
+  public:
+    ~paint_strip() { release(); }
+
+    cairo_surface_t* get(cairo_surface_t* target, int width) {
+        if (surface_ && width <= width_ && cairo_surface_get_device(target) == device_) {
+            // The server may still be reading the last strip.
+            cairo_surface_flush(surface_);
+            return surface_;
+        }
+        release();
+        surface_ =
+            cairo_surface_create_similar_image(target, CAIRO_FORMAT_RGB24, width, strip_rows);
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+            release();
+            return nullptr;
+        }
+        width_ = width;
+        device_ = cairo_surface_get_device(target);
+        return surface_;
+    }
+
+  private:
+    void release() {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        width_ = 0;
+        device_ = nullptr;
+    }
+
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0;
+    cairo_device_t* device_ = nullptr;
+};
+
+} // namespace
+
+void xirr_paint_bitmap(wxDC& dc, const xirr_bitmap& bitmap, const wxRect& area) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr) {
+        dc.DrawBitmap(bitmap, 0, 0, false);
+        return;
+    }
+    xirr_pixel_lock lock(bitmap);
+    if (!lock.ok() || lock.view().pixel_size != 4) return;
+    const pixel_view& v = lock.view();
+    const wxRect r = area.Intersect(wxRect(0, 0, v.width, v.height));
+    if (r.IsEmpty()) return;
+
+    // Paints come one at a time on the toolkit's thread.
+    static paint_strip strip;
+    for (int y = r.y; y < r.y + r.height; y += strip_rows) {
+        cairo_surface_t* surface = strip.get(cairo_get_target(cr), r.width);
+        if (!surface) return;
+        const int rows = std::min(strip_rows, r.y + r.height - y);
+        convert_strip(v, r.x, y, r.width, rows, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
+        cairo_surface_mark_dirty(surface);
+        cairo_save(cr);
+        cairo_set_source_surface(cr, surface, r.x, y);
+        cairo_rectangle(cr, r.x, y, r.width, rows);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}

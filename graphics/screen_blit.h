@@ -1,0 +1,13 @@
+#pragma once
+// Puts a panel's software bitmap on the screen. The toolkit's own bitmap
+// drawing converts the whole raster (and caches a shared-memory copy of it)
+// on every paint; this hands the toolkit's painter just the damaged area,
+// converted once into the layout it takes without further work.
+#include <wx/gdicmn.h>
+
+class wxDC;
+class xirr_bitmap;
+
+// Draws the part of `bitmap` inside `area` (window coordinates, the bitmap at
+// 0, 0) through the paint context of `dc`.
+void xirr_paint_bitmap(wxDC& dc, const xirr_bitmap& bitmap, const wxRect& area);
