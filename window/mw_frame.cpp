@@ -5,10 +5,12 @@
 #include "config/vx_config.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "graphics/screen_blit.h"
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
 #include "link/app.h"
 #include "panels/channel_window.h"
+#include "panels/embedded_window.h"
 #include "panels/group_display.h"
 #include "panels/status_bar.h"
 #include "panels/status_display.h"
@@ -256,8 +258,11 @@ void xirr_mw::update_background(bool forced) {
     int theme = c.get_current_background_theme();
     if (!background_needs_rebuild(background_state_, client.x, client.y, style, theme, forced))
         return;
-    int width = background_bitmap_extent(client.x, background_state_.width);
-    int height = background_bitmap_extent(client.y, background_state_.height);
+    // Growing keeps the larger size so resizing back and forth reuses it; a
+    // forced rebuild (new theme, new character) sizes it for the window as it
+    // is, so one large moment does not cost memory for the rest of the run.
+    int width = background_bitmap_extent(client.x, forced ? 0 : background_state_.width);
+    int height = background_bitmap_extent(client.y, forced ? 0 : background_state_.height);
     background_ = std::make_unique<xirr_bitmap>(width, height);
     const xirr_background_theme& colours = current_background_theme();
     xirr_color three[3] = {colours.color[0], colours.color[1], colours.color[2]};
@@ -274,7 +279,16 @@ void xirr_mw::OnPaint(wxPaintEvent&) {
         XIRR_LOG(1, "Error in xirr_mw::repaint_handler() - no background image?\n");
         return;
     }
-    dc.DrawBitmap(*background_, 0, 0, false);
+    // The panels paint themselves opaquely; the background is only drawn
+    // where none of them lies (the toolkit asks for the whole damaged area
+    // whenever a panel repaints).
+    wxRegion uncovered = GetUpdateRegion();
+    for (wxWindow* child : GetChildren())
+        if (child->IsShown() && dynamic_cast<xirr_embedded_window*>(child))
+            uncovered.Subtract(child->GetRect());
+    if (uncovered.IsEmpty()) return;
+    for (wxRegionIterator piece(uncovered); piece; ++piece)
+        xirr_paint_bitmap(dc, *background_, piece.GetRect());
 
     static const wxFont caption_font(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
                                      wxFONTWEIGHT_NORMAL, true);
