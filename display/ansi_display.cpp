@@ -101,8 +101,11 @@ void xirr_ansi_display::update_scrollbar() {
     if (text_model().line_height() <= 0) return;
     int position = 0, range = 0, visible = 0;
     text_model().get_scroll_info(&position, &range, &visible);
-    // Set twice, so the bar repaints even when the values did not change.
-    scrollbar_->SetScrollbar(position - 1, visible, range, visible);
+    // Every batch of text lands here; the toolkit's bar costs a round of
+    // signals per call, so it is only told about a change.
+    if (scrollbar_->GetThumbPosition() == position && scrollbar_->GetThumbSize() == visible &&
+        scrollbar_->GetRange() == range && scrollbar_->GetPageSize() == visible)
+        return;
     scrollbar_->SetScrollbar(position, visible, range, visible);
 }
 

@@ -52,7 +52,15 @@ void xirr_mw::socket_handler() {
         socket_connect(0);
         first_connect_done_ = 1;
     }
+    // A tick reads many pieces; the displays (and their scroll bars, costly
+    // in the toolkit) are refreshed once for all of them.
+    batches_deferred_ = true;
     link_result ended = game_link_.service(session_);
+    batches_deferred_ = false;
+    if (batch_refresh_pending_) {
+        batch_refresh_pending_ = false;
+        end_server_batch();
+    }
     if (ended != link_result::ok) {
         connection_closed(xirr_game_link::message(ended));
         return;

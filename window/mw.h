@@ -432,6 +432,10 @@ class xirr_mw : public xirr_frame,
     // Reading on when a tick stopped at the read budget (link/mw_connection.cpp).
     bool idle_service_bound_ = false;
     bool idle_service_wanted_ = false;
+    // While the link is serviced, the pieces' batch ends only mark the
+    // displays for one refresh when the service returns.
+    bool batches_deferred_ = false;
+    bool batch_refresh_pending_ = false;
     bool main_display_new_text_ = false;
 
     // Main display widget (window/mw_display.cpp)

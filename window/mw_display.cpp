@@ -56,6 +56,10 @@ void xirr_mw::begin_server_batch() {
 }
 
 void xirr_mw::end_server_batch() {
+    if (batches_deferred_) {
+        batch_refresh_pending_ = true;
+        return;
+    }
     if (main_display()->has_new_text()) refresh_main_display();
     if (channel_window_) channel_window_->end_batch();
 }
