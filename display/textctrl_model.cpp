@@ -190,9 +190,12 @@ std::string xirr_textctrl_model::line_text(int index) const {
 // ---------------------------------------------------------------- metrics
 
 void xirr_textctrl_model::set_metrics(const int widths[256], int line_height) {
-    for (int i = 0; i < 256; ++i)
-        widths_[i] = widths[i];
+    // Applying the same font again (a login re-applies every setting) must not
+    // rewrap a long scrollback: wrapping depends on the widths alone.
+    const bool same_widths = std::equal(widths, widths + 256, widths_);
     line_height_ = line_height;
+    if (same_widths) return;
+    std::copy(widths, widths + 256, widths_);
     rewrap_all();
 }
 
