@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 
 char* xirr_map_aligned_block(size_t size) {
@@ -20,4 +24,10 @@ char* xirr_map_aligned_block(size_t size) {
 
 void xirr_unmap_block(char* block, size_t size) {
     if (block) munmap(block, size);
+}
+
+void xirr_release_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

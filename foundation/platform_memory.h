@@ -7,3 +7,8 @@
 // the system refuses. Give it back with xirr_unmap_block(block, size).
 char* xirr_map_aligned_block(size_t size);
 void xirr_unmap_block(char* block, size_t size);
+
+// Hands the allocator's free pages back to the system (after a burst of
+// traffic the heap keeps what it no longer uses); does nothing where the
+// allocator cannot.
+void xirr_release_free_memory();

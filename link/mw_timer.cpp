@@ -5,6 +5,7 @@
 #include "config/vx_config.h"
 #include "foundation/browser.h"
 #include "foundation/log.h"
+#include "foundation/platform_memory.h"
 #include "foundation/platform_signals.h"
 #include "link/client_status.h"
 #include "panels/embedded_window.h"
@@ -110,6 +111,8 @@ void xirr_mw::settle_tick_rate(bool busy) {
     slow_tick_ = true;
     main_timer_.Start(slow_tick_ms);
     watch_socket(true);
+    // The burst that just ended may have left the heap holding freed pages.
+    xirr_release_free_memory();
 }
 
 void xirr_mw::wake_main_timer() {
