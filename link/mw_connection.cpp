@@ -76,6 +76,9 @@ void xirr_mw::socket_handler() {
         }
         idle_service_wanted_ = true;
         wxWakeUpIdle();
+    } else if (!socket_watch_) {
+        // Between ticks, text that arrives is read at once.
+        watch_socket(true);
     }
 }
 

@@ -41,8 +41,11 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
 
     const bool was_connected = game_link_.was_connected();
     socket_handler();
-    busy = busy || game_link_.took_data() || game_link_.outgoing_count() > 0 ||
-           game_link_.budget_spent() || game_link_.was_connected() != was_connected;
+    const bool read_between_ticks = read_between_ticks_;
+    read_between_ticks_ = false;
+    busy = busy || game_link_.took_data() || read_between_ticks ||
+           game_link_.outgoing_count() > 0 || game_link_.budget_spent() ||
+           game_link_.was_connected() != was_connected;
     VxConfig::instance().save_if_due(); // a save a uuid tag asked for
 
     tick_animations(main_tick_ms);
@@ -123,8 +126,21 @@ void xirr_mw::wake_main_timer() {
     main_timer_.Start(main_tick_ms);
 }
 
-// Readable (or hung up) while slow: the watch is dropped at the first call,
-// so a backlog the ticks read later cannot make the loop spin.
+// Readable (or hung up): the watch is dropped at the first call and armed
+// again only by a service that emptied the socket, so a backlog left at the
+// read budget cannot make the loop spin.
+void xirr_mw::socket_readable() {
+    socket_watch_.reset();
+    if (slow_tick_) wake_main_timer();
+    socket_handler();
+    // A wake that brought nothing (a hang-up the read does not report yet)
+    // waits for the next tick instead of firing again at once.
+    if (game_link_.took_data())
+        read_between_ticks_ = true;
+    else
+        socket_watch_.reset();
+}
+
 void xirr_mw::watch_socket(bool on) {
     socket_watch_.reset();
     if (!on) return;

@@ -387,10 +387,12 @@ class xirr_mw : public xirr_frame,
     // watched so that arriving data brings the 20 ms tick back at once.
     struct socket_wake_handler : wxEventLoopSourceHandler {
         xirr_mw* owner = nullptr;
-        void OnReadWaiting() override { owner->wake_main_timer(); }
+        void OnReadWaiting() override { owner->socket_readable(); }
         void OnWriteWaiting() override {}
-        void OnExceptionWaiting() override { owner->wake_main_timer(); }
+        void OnExceptionWaiting() override { owner->socket_readable(); }
     };
+    void socket_readable();
+    bool read_between_ticks_ = false; // the watch took data since the last tick
     void settle_tick_rate(bool busy);
     void watch_socket(bool on);
     socket_wake_handler socket_wake_;
