@@ -416,6 +416,12 @@ class xirr_mw : public xirr_frame,
     wxWeakRef<wxWindow> text_target_;
     std::unique_ptr<xirr_channel_window> channel_window_;
     std::unique_ptr<xirr_font> large_button_glyphs_;
+    // The confirmation dialogs are made when first raised: most runs never
+    // show one, and each costs the toolkit a window at start-up.
+    template <class dialog> dialog& confirmation(std::unique_ptr<dialog>& made) {
+        if (!made) made = std::make_unique<dialog>(this, this);
+        return *made;
+    }
     std::unique_ptr<xirr_newbie_quit_dialog> newbie_quit_dialog_;
     std::unique_ptr<xirr_save_quit_dialog> save_quit_dialog_;
     std::unique_ptr<xirr_pgm_exit_dialog> pgm_exit_dialog_;

@@ -93,12 +93,6 @@ void xirr_mw::create_panels() {
             return static_cast<xirr_mw*>(mw)->transfer_focus_main(from);
         },
         this);
-
-    newbie_quit_dialog_ = std::make_unique<xirr_newbie_quit_dialog>(this, this);
-    save_quit_dialog_ = std::make_unique<xirr_save_quit_dialog>(this, this);
-    pgm_exit_dialog_ = std::make_unique<xirr_pgm_exit_dialog>(this, this);
-    newbie_disconnect_dialog_ = std::make_unique<xirr_newbie_disconnect_dialog>(this, this);
-    disconnect_dialog_ = std::make_unique<xirr_disconnect_dialog>(this, this);
 }
 
 void xirr_mw::delayed_initialization() {

@@ -324,9 +324,9 @@ void xirr_mw::verify_disconnect() {
     XIRR_LOG(2, "xirr_mw::verify_disconnect\n");
     if (!is_connected()) return;
     if (is_creating())
-        newbie_disconnect_dialog_->raise();
+        confirmation(newbie_disconnect_dialog_).raise();
     else
-        disconnect_dialog_->raise();
+        confirmation(disconnect_dialog_).raise();
 }
 
 void xirr_mw::verify_program_exit() {
@@ -334,10 +334,10 @@ void xirr_mw::verify_program_exit() {
     if (is_connected() && is_creating()) {
         XIRR_LOG(2, "xirr_mw::verify_program_exit() - raising dialog for newbie create "
                     "mode\n");
-        newbie_quit_dialog_->raise();
+        confirmation(newbie_quit_dialog_).raise();
     } else if (is_connected() && is_logged_in()) {
         send_command("quit -check", 0);
-        pgm_exit_dialog_->raise();
+        confirmation(pgm_exit_dialog_).raise();
     } else {
         system_shutdown_handler();
     }
@@ -348,9 +348,9 @@ void xirr_mw::menu_file_save_and_quit() {
     if (!is_connected())
         system_shutdown_handler();
     else if (is_creating())
-        newbie_quit_dialog_->raise();
+        confirmation(newbie_quit_dialog_).raise();
     else if (is_logged_in())
-        save_quit_dialog_->raise();
+        confirmation(save_quit_dialog_).raise();
     else
         system_shutdown_handler();
 }
