@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 xirr_font::xirr_font(int point_size, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
@@ -64,43 +65,67 @@ namespace {
 
 std::shared_ptr<xirr_font::rendered_glyphs> render(const wxFont& font) {
     auto r = std::make_shared<xirr_font::rendered_glyphs>();
-    wxBitmap probe(1, 1, 32);
-    wxMemoryDC measure(probe);
-    measure.SetFont(font);
+    // Every glyph is drawn into one strip through one drawing context (a
+    // context per glyph cost most of start-up), a pixel apart, then cut out.
+    constexpr int gap = 1;
+    int x_of[128] = {}, w_of[128] = {}, h_of[128] = {};
+    int strip_width = 0, strip_height = 0;
+    {
+        wxBitmap probe(1, 1, 32);
+        wxMemoryDC measure(probe);
+        measure.SetFont(font);
+        for (int code = 32; code <= 126; ++code) {
+            wxCoord w = 0, h = 0;
+            measure.GetTextExtent(wxString(static_cast<wxUniChar>(code)), &w, &h);
+            if (w <= 0 || h <= 0) continue;
+            x_of[code] = strip_width;
+            w_of[code] = w;
+            h_of[code] = h;
+            strip_width += w + gap;
+            strip_height = std::max(strip_height, int(h));
+        }
+    }
+    if (strip_width == 0) return r;
+    xirr_bitmap strip(strip_width, strip_height);
+    strip.Clear(xirr_color(0, 0, 0));
+    {
+        wxMemoryDC dc(strip);
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxWHITE);
+        dc.SetTextBackground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        for (int code = 32; code <= 126; ++code)
+            if (w_of[code] > 0) dc.DrawText(wxString(static_cast<wxUniChar>(code)), x_of[code], 0);
+        dc.SelectObject(wxNullBitmap);
+    }
+    xirr_pixel_lock from(strip);
+    if (!from.ok()) return r;
+    const pixel_view& v = from.view();
     for (int code = 32; code <= 126; ++code) {
-        wxString text(static_cast<wxUniChar>(code));
-        wxCoord w = 0, h = 0;
-        measure.GetTextExtent(text, &w, &h);
-        if (w <= 0 || h <= 0) continue;
+        const int w = w_of[code], h = h_of[code];
+        if (w <= 0) continue;
         auto bitmap = std::make_unique<xirr_bitmap>(w, h);
-        bitmap->Clear(xirr_color(0, 0, 0));
         {
-            wxMemoryDC dc(*bitmap);
-            dc.SetFont(font);
-            dc.SetTextForeground(*wxWHITE);
-            dc.SetTextBackground(*wxBLACK);
-            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-            dc.DrawText(text, 0, 0);
-            dc.SelectObject(wxNullBitmap);
+            xirr_pixel_lock to(*bitmap);
+            if (!to.ok()) continue;
+            const pixel_view& d = to.view();
+            for (int y = 0; y < h; ++y)
+                std::memcpy(d.row(y), v.at(x_of[code], y), size_t(w) * size_t(v.pixel_size));
         }
-        xirr_pixel_lock lock(*bitmap);
-        if (lock.ok()) {
-            const pixel_view& v = lock.view();
-            std::vector<uint8_t>& cov = r->coverage[code];
-            cov.resize(static_cast<size_t>(v.width) * v.height);
-            for (int y = 0; y < v.height; ++y) {
-                const uint8_t* p = v.row(y) + v.green;
-                for (int x = 0; x < v.width; ++x, p += v.pixel_size)
-                    cov[y * v.width + x] = *p;
-            }
-            pixel_view& g = r->views.glyph[code];
-            g.data = cov.data();
-            g.width = v.width;
-            g.height = v.height;
-            g.stride = v.width;
-            g.pixel_size = 1;
-            g.red = g.green = g.blue = g.alpha = 0;
+        std::vector<uint8_t>& cov = r->coverage[code];
+        cov.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* p = v.at(x_of[code], y) + v.green;
+            for (int x = 0; x < w; ++x, p += v.pixel_size)
+                cov[y * w + x] = *p;
         }
+        pixel_view& g = r->views.glyph[code];
+        g.data = cov.data();
+        g.width = w;
+        g.height = h;
+        g.stride = w;
+        g.pixel_size = 1;
+        g.red = g.green = g.blue = g.alpha = 0;
         r->glyph[code] = std::move(bitmap);
     }
     return r;
