@@ -359,11 +359,9 @@ int xirr_textctrl_model::shared_master_count() const {
 void xirr_textctrl_model::add_master(const char* out, int n, bool shared) {
     const uint32_t color = foreground_.packed();
     xirr_textctrl_chunk* tail = master_tail_;
-    // A run that follows a finished line in the same colour, right behind it
-    // in the store, joins that master: a flood of short lines costs their
-    // bytes, not a record per line. Runs within a line stay as appended.
-    if (tail && tail->color == color && tail->length > 0 && tail->text[tail->length - 1] == '\n' &&
-        tail->text + tail->length == out) {
+    // A run right behind the last one in the store, in the same colour, joins
+    // it: a flood of short lines costs their bytes, not a record per line.
+    if (tail && tail->color == color && tail->length > 0 && tail->text + tail->length == out) {
         tail->length += int(n);
     } else {
         xirr_textctrl_chunk* master = new_chunk();
@@ -423,17 +421,23 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
         if (current_line_bytes_ >= longest_line_) advance_line(text, false, breaking_shared_);
         const int piece = std::min(length, longest_line_ - current_line_bytes_);
         xirr_textctrl_line* line = line_at(current_line_);
-        xirr_textctrl_chunk* chunk = new_chunk();
-        chunk->text = text;
-        chunk->length = piece;
-        const int width = text_width(text, piece);
-        chunk->color = color;
-        if (current_tail_)
-            current_tail_->next = chunk;
-        else
-            line->first = chunk;
-        current_tail_ = chunk;
-        line->width += width;
+        xirr_textctrl_chunk* tail = current_tail_;
+        // Text right behind the line's last chunk in the same colour (a run
+        // that a dropped CR or a read ended) extends that chunk.
+        if (tail && tail->color == color && tail->text + tail->length == text) {
+            tail->length += piece;
+        } else {
+            xirr_textctrl_chunk* chunk = new_chunk();
+            chunk->text = text;
+            chunk->length = piece;
+            chunk->color = color;
+            if (tail)
+                tail->next = chunk;
+            else
+                line->first = chunk;
+            current_tail_ = chunk;
+        }
+        line->width += text_width(text, piece);
         current_line_bytes_ += piece;
         if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
         text += piece;
@@ -442,13 +446,15 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
 }
 
 bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
-                                           int* offset) const {
+                                           int* offset, int* kept_width) const {
     const int w = client_width_;
-    long long total = 0;
+    int total = 0;
     xirr_textctrl_chunk* last_char = nullptr;
     int last_char_offset = 0;
+    int last_char_width = 0;
     xirr_textctrl_chunk* last_blank = nullptr;
     int last_blank_offset = 0;
+    int last_blank_width = 0;
     for (xirr_textctrl_chunk* c = start; c; c = c->next) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
         for (int i = 0; i < c->length; ++i) {
@@ -457,26 +463,31 @@ bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_text
                 if (last_blank) {
                     *chunk = last_blank;
                     *offset = last_blank_offset;
+                    *kept_width = last_blank_width;
                     return true;
                 }
                 if (last_char) {
                     *chunk = last_char;
                     *offset = last_char_offset;
+                    *kept_width = last_char_width;
                     return true;
                 }
                 return false;
             }
             last_char = c;
             last_char_offset = i + 1;
+            last_char_width = total;
             if (p[i] == ' ' || p[i] == '\t') {
                 last_blank = c;
                 last_blank_offset = i + 1;
+                last_blank_width = total;
             }
         }
     }
     if (!last_char) return false;
     *chunk = last_char;
     *offset = last_char_offset;
+    *kept_width = last_char_width;
     return true;
 }
 
@@ -486,7 +497,8 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         xirr_textctrl_chunk* start = line->first;
         xirr_textctrl_chunk* chunk = nullptr;
         int offset = 0;
-        if (!find_break_chunk(start, &chunk, &offset)) return;
+        int kept_width = 0;
+        if (!find_break_chunk(start, &chunk, &offset, &kept_width)) return;
         bool found = false;
         for (xirr_textctrl_chunk* c = start; c; c = c->next)
             if (c == chunk) {
@@ -507,15 +519,16 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         chunk->length = offset;
         chunk->next = nullptr;
 
-        int rest_width = 0;
+        // The rest's width is what the break did not keep: a long run is
+        // measured once, not again at every line it wraps to.
+        const int rest_width = line->width - kept_width;
         int rest_bytes = 0;
         xirr_textctrl_chunk* rest_tail = rest;
         for (xirr_textctrl_chunk* c = rest; c; c = c->next) {
-            rest_width += text_width(c->text, c->length);
             rest_bytes += c->length;
             rest_tail = c;
         }
-        line->width -= rest_width;
+        line->width = kept_width;
 
         advance_line(rest->text, false, breaking_shared_);
         line_index = current_line_;

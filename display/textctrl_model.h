@@ -151,8 +151,9 @@ class xirr_textctrl_model {
     xirr_textctrl_chunk* new_chunk();
     void free_chain(xirr_textctrl_chunk* chunk);
     void calc_break_position(int line_index);
-    bool find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
-                          int* offset) const;
+    // Where the line from `start` breaks, and the width of what it keeps.
+    bool find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk, int* offset,
+                          int* kept_width) const;
     int text_width(const char* text, int length) const;
     // `start`: where the new line's text begins in the store.
     void advance_line(const char* start, bool after_line_feed, bool shared);

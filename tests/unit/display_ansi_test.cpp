@@ -87,7 +87,7 @@ TEST(DisplayAnsi, ReverseKeepsForegroundAndPaintsGrey) {
     EXPECT_EQ(m.background(), xirr_color(0, 0, 0));
 }
 
-TEST(DisplayAnsi, RunsOf256) {
+TEST(DisplayAnsi, LongRunIsOneMaster) {
     xirr_textctrl_model m;
     fixed_pitch(m);
     xirr_ansi_display_core d(m);
@@ -96,11 +96,15 @@ TEST(DisplayAnsi, RunsOf256) {
     std::vector<int> runs;
     for (const xirr_textctrl_chunk* c = m.first_master(); c; c = c->next)
         runs.push_back(c->length);
-    EXPECT_EQ(runs, std::vector<int>({256, 44}));
+    // However long, and split across reads or not, a run of one colour is one record.
+    EXPECT_EQ(runs, std::vector<int>({300}));
     EXPECT_EQ(d.has_new_text(), 1);
     EXPECT_TRUE(d.has_partial_line());
+    d.display_socket_data("r\r", 2);
     d.display_socket_data("\n", 1);
     EXPECT_FALSE(d.has_partial_line());
+    EXPECT_EQ(m.master_chunk_count(), 1);
+    EXPECT_EQ(std::string(m.first_master()->text, size_t(m.first_master()->length)), text + "r\n");
 }
 
 TEST(DisplayAnsi, FullResetScrollsTextAway) {
