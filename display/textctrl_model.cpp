@@ -61,6 +61,7 @@ void* take_pooled_record() {
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,
               "pooled chunk records must stay aligned");
+static_assert(sizeof(xirr_textctrl_line) == 32, "a line of one colour costs 32 bytes");
 
 xirr_textctrl_model::xirr_textctrl_model() {
     for (int& w : widths_)
@@ -105,9 +106,9 @@ size_t xirr_textctrl_model::bytes_held() const {
 namespace {
 // What a line that was never written reads as: the line being filled, or one
 // beyond it.
-const xirr_textctrl_line never_written_line = {nullptr, 0, 0};
+const xirr_textctrl_line never_written_line = {{nullptr, nullptr, 0, 0}, 0, 0};
 // What a line below L on a page never written reads as.
-const xirr_textctrl_line empty_line_fed = {nullptr, 0, 1};
+const xirr_textctrl_line empty_line_fed = {{nullptr, nullptr, 0, 0}, 0, 1};
 } // namespace
 
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
@@ -151,7 +152,7 @@ void xirr_textctrl_model::ensure_line(int index) {
 }
 
 void xirr_textctrl_model::empty_line(xirr_textctrl_line* line) {
-    free_chain(line->first);
+    free_chain(line->head.next);
     *line = never_written_line;
 }
 
@@ -160,7 +161,7 @@ void xirr_textctrl_model::empty_all_lines() {
         auto& page = line_pages_[p];
         if (!page) continue;
         for (int i = 0; i < line_page_size; ++i)
-            free_chain(page[i].first);
+            free_chain(page[i].head.next);
         page.reset();
         --pages_made_;
     }
@@ -173,7 +174,7 @@ int xirr_textctrl_model::line_length(int index) const {
     const xirr_textctrl_line* line = get_line(index);
     int n = 0;
     if (line)
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next)
+        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
             n += c->length;
     return n;
 }
@@ -182,7 +183,7 @@ std::string xirr_textctrl_model::line_text(int index) const {
     std::string out;
     const xirr_textctrl_line* line = get_line(index);
     if (line)
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next)
+        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
             out.append(c->text, size_t(c->length));
     return out;
 }
@@ -426,15 +427,15 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
         // that a dropped CR or a read ended) extends that chunk.
         if (tail && tail->color == color && tail->text + tail->length == text) {
             tail->length += piece;
+        } else if (!tail) {
+            line->head = {text, nullptr, piece, color};
+            current_tail_ = &line->head;
         } else {
             xirr_textctrl_chunk* chunk = new_chunk();
             chunk->text = text;
             chunk->length = piece;
             chunk->color = color;
-            if (tail)
-                tail->next = chunk;
-            else
-                line->first = chunk;
+            tail->next = chunk;
             current_tail_ = chunk;
         }
         line->width += text_width(text, piece);
@@ -494,7 +495,7 @@ bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_text
 void xirr_textctrl_model::calc_break_position(int line_index) {
     for (;;) {
         xirr_textctrl_line* line = line_at(line_index);
-        xirr_textctrl_chunk* start = line->first;
+        xirr_textctrl_chunk* start = line->head.text ? &line->head : nullptr;
         xirr_textctrl_chunk* chunk = nullptr;
         int offset = 0;
         int kept_width = 0;
@@ -511,35 +512,33 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
             return;
         }
 
-        xirr_textctrl_chunk* rest = new_chunk();
-        rest->text = chunk->text + offset;
-        rest->length = chunk->length - offset;
-        rest->color = chunk->color;
-        rest->next = chunk->next;
+        // The rest becomes the next line's first chunk, with the chunks after it.
+        const xirr_textctrl_chunk rest = {chunk->text + offset, chunk->next, chunk->length - offset,
+                                          chunk->color};
         chunk->length = offset;
         chunk->next = nullptr;
 
         // The rest's width is what the break did not keep: a long run is
         // measured once, not again at every line it wraps to.
         const int rest_width = line->width - kept_width;
-        int rest_bytes = 0;
-        xirr_textctrl_chunk* rest_tail = rest;
-        for (xirr_textctrl_chunk* c = rest; c; c = c->next) {
+        int rest_bytes = rest.length;
+        xirr_textctrl_chunk* rest_tail = nullptr;
+        for (xirr_textctrl_chunk* c = rest.next; c; c = c->next) {
             rest_bytes += c->length;
             rest_tail = c;
         }
         line->width = kept_width;
 
-        advance_line(rest->text, false, breaking_shared_);
+        advance_line(rest.text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
-        if (next->first) {
+        if (next->head.text) {
             XIRR_LOG(1, "Error in xirr_textctrl::calc_break_position(), next line has stuff in "
                         "it?\n");
             empty_line(next);
         }
-        next->first = rest;
-        current_tail_ = rest_tail;
+        next->head = rest;
+        current_tail_ = rest_tail ? rest_tail : &next->head;
         current_line_bytes_ = rest_bytes;
         next->width = rest_width;
         next->ends_with_line_feed = 0;
@@ -600,7 +599,7 @@ int xirr_textctrl_model::drop_oldest_text() {
         while (c < current_line_ && c < cut + 4096 && !get_line(c - 1)->ends_with_line_feed)
             ++c;
         const xirr_textctrl_chunk* last = nullptr;
-        for (const xirr_textctrl_chunk* k = get_line(c - 1)->first; k; k = k->next)
+        for (const xirr_textctrl_chunk* k = get_line(c - 1)->first(); k; k = k->next)
             last = k;
         if (c > cut && get_line(c - 1)->ends_with_line_feed && last) {
             cut = c;
@@ -623,7 +622,7 @@ int xirr_textctrl_model::drop_oldest_text() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     for (int i = 0; i < cut; ++i) {
         auto& lines = line_pages_[size_t((i + first_slot_) / line_page_size)];
-        if (lines) free_chain(lines[(i + first_slot_) % line_page_size].first);
+        if (lines) free_chain(lines[(i + first_slot_) % line_page_size].head.next);
     }
     const size_t pages_gone = size_t((cut + first_slot_) / line_page_size);
     for (size_t p = 0; p < pages_gone; ++p)

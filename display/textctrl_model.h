@@ -26,12 +26,16 @@ struct xirr_textctrl_chunk {
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
-// A display line. Only the line being filled needs its tail (the model keeps
-// it), so a line costs 16 bytes, and an empty line no chunk at all.
+// A display line. Its first chunk is held in the record, so the common line
+// of one colour needs no chunk record of its own; further chunks hang from
+// it. Only the line being filled needs its tail (the model keeps it).
 struct xirr_textctrl_line {
-    xirr_textctrl_chunk* first;
+    xirr_textctrl_chunk head;    // text null: an empty line
     int32_t width;               // sum of the chunk widths
     int32_t ends_with_line_feed; // 1 when a line feed in the text ended it
+
+    // The line's chunks, or null when it has none.
+    const xirr_textctrl_chunk* first() const { return head.text ? &head : nullptr; }
 };
 
 class xirr_textctrl_model {
