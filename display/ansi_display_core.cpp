@@ -106,6 +106,8 @@ void xirr_ansi_display_core::process_ansi_code(uint32_t value, int final_charact
 }
 
 void xirr_ansi_display_core::process_ansi_color() {
+    // Every line end comes here: when nothing changed, that is all it costs.
+    if (attribute_ == applied_attribute_ && color_code_ == applied_color_code_) return;
     int row;
     switch (color_code_) {
     case 0:
@@ -140,7 +142,6 @@ void xirr_ansi_display_core::process_ansi_color() {
     int intensity = (attribute_ & attr_bold)  ? scheme_bold
                     : (attribute_ & attr_dim) ? scheme_dim
                                               : scheme_normal;
-    if (attribute_ == applied_attribute_ && color_code_ == applied_color_code_) return;
     apply_color(xirr_color::from_packed(xirr_color_scheme[row + intensity]), color_code_,
                 attribute_);
     applied_attribute_ = attribute_;

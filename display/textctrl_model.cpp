@@ -331,10 +331,13 @@ void xirr_textctrl_model::append_stored(const char* text, int length) {
     if (!text || length < 0) return;
     drop_leading_newlines(text, length);
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    int i = length;
-    while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')
-        --i;
-    tab_column_ = i > 0 ? length - i : tab_column_ + length;
+    // Tab stops in later text count from the last line end (CR is rare here).
+    const char* end = text + length;
+    const char* line_end = static_cast<const char*>(memrchr(text, '\n', size_t(length)));
+    const char* after = line_end ? line_end + 1 : text;
+    if (const void* cr = memrchr(after, '\r', size_t(end - after)))
+        line_end = static_cast<const char*>(cr);
+    tab_column_ = line_end ? int(end - line_end - 1) : tab_column_ + length;
     add_master(text, length, shared_ != nullptr);
 }
 

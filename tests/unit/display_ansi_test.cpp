@@ -60,6 +60,8 @@ TEST(DisplayAnsi, InterpreterTable) {
          "process_ansi_code(1) - got unhandled code 40.\n"},
         {"thousands of digits wrap", "\x1b[" + std::string(5000, '9') + "mz", white + "z", ""},
         {"tab and bytes 28..31 pass", "a\tb\x1c", white + "a       b\x1c", ""},
+        {"tab stops count from the last line end", "ab\ncd\r\x1b[31m\te",
+         white + "ab\ncd" + entry(scheme_red, scheme_normal) + "      e", ""},
     };
     for (const row& r : rows) {
         log_lines logs;
