@@ -71,7 +71,6 @@ xirr_textctrl_model::xirr_textctrl_model() {
 
 xirr_textctrl_model::~xirr_textctrl_model() {
     empty_all_lines();
-    free_chain(master_first_);
 }
 
 xirr_textctrl_chunk* xirr_textctrl_model::new_chunk() {
@@ -96,7 +95,8 @@ void xirr_textctrl_model::free_chain(xirr_textctrl_chunk* chunk) {
 }
 
 size_t xirr_textctrl_model::bytes_held() const {
-    return store_.bytes_held() + size_t(chunks_in_use_) * sizeof(xirr_textctrl_chunk) +
+    return store_.bytes_held() + masters_.size() * sizeof(xirr_textctrl_master) +
+           size_t(chunks_in_use_) * sizeof(xirr_textctrl_chunk) +
            size_t(pages_made_) * line_page_size * sizeof(xirr_textctrl_line) +
            line_pages_.size() * (sizeof(line_pages_[0]) + sizeof(page_starts_[0]));
 }
@@ -342,43 +342,33 @@ void xirr_textctrl_model::append_stored(const char* text, int length) {
 }
 
 void xirr_textctrl_model::share_store(xirr_text_store* shared) {
-    if (master_first_) return; // only an empty model changes its store
+    if (!masters_.empty()) return; // only an empty model changes its store
     shared_ = shared;
 }
 
 bool xirr_textctrl_model::holds_oldest_shared_block() const {
     if (!shared_) return false;
-    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
-        if (is_shared(m)) return shared_->in_oldest_block(m->text);
+    for (const xirr_textctrl_master& m : masters_)
+        if (is_shared(m)) return shared_->in_oldest_block(m.text);
     return false;
 }
 
 int xirr_textctrl_model::shared_master_count() const {
     int n = 0;
-    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
+    for (const xirr_textctrl_master& m : masters_)
         n += is_shared(m);
     return n;
 }
 
 void xirr_textctrl_model::add_master(const char* out, int n, bool shared) {
     const uint32_t color = foreground_.packed();
-    xirr_textctrl_chunk* tail = master_tail_;
+    xirr_textctrl_master* tail = masters_.empty() ? nullptr : &masters_.back();
     // A run right behind the last one in the store, in the same colour, joins
     // it: a flood of short lines costs their bytes, not a record per line.
-    if (tail && tail->color == color && tail->length > 0 && tail->text + tail->length == out) {
-        tail->length += int(n);
-    } else {
-        xirr_textctrl_chunk* master = new_chunk();
-        master->text = out;
-        master->length = int(n);
-        master->color = color;
-        if (master_tail_)
-            master_tail_->next = master;
-        else
-            master_first_ = master;
-        master_tail_ = master;
-        ++master_count_;
-    }
+    if (tail && tail->color == color && tail->length > 0 && tail->text + tail->length == out)
+        tail->length += n;
+    else
+        masters_.push_back({out, n, color});
     add_chunk_to_lines(out, n, color, shared);
 }
 
@@ -555,8 +545,8 @@ void xirr_textctrl_model::rewrap_all() {
     empty_all_lines();
     current_line_ = 0;
     view_line_ = 0;
-    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
-        add_chunk_to_lines(m->text, m->length, m->color, is_shared(m));
+    for (const xirr_textctrl_master& m : masters_)
+        add_chunk_to_lines(m.text, m.length, m.color, is_shared(m));
 }
 
 void xirr_textctrl_model::clear_text() {
@@ -567,9 +557,7 @@ void xirr_textctrl_model::clear_text() {
     tab_column_ = 0;
     view_line_ = 0;
     skip_leading_newlines_ = 1;
-    free_chain(master_first_);
-    master_first_ = master_tail_ = nullptr;
-    master_count_ = 0;
+    masters_.clear();
     store_.clear();
     line_pages_.clear();
     page_starts_.clear();
@@ -579,7 +567,7 @@ void xirr_textctrl_model::clear_text() {
 int xirr_textctrl_model::drop_oldest_text() {
     // The block to free: the shared store's (its owner frees it) when the
     // oldest text lives there, else the model's own.
-    const bool in_shared = master_first_ && is_shared(master_first_);
+    const bool in_shared = !masters_.empty() && is_shared(masters_.front());
     const xirr_text_store& target = in_shared ? *shared_ : store_;
     if (target.block_count() < 2) return 0;
     // A page start in the other store says nothing about the target's order.
@@ -640,26 +628,22 @@ int xirr_textctrl_model::drop_oldest_text() {
 
     // Masters before the cut go; the one it falls in keeps its rest. A cut at
     // the very end of a master begins with the next one.
-    while (master_first_) {
-        xirr_textctrl_chunk* m = master_first_;
-        const bool inside = start >= m->text && start < m->text + m->length;
+    while (!masters_.empty()) {
+        xirr_textctrl_master& m = masters_.front();
+        const bool inside = start >= m.text && start < m.text + m.length;
         if (inside) {
-            int skip = int(start - m->text);
-            m->text = start;
-            m->length -= skip;
+            int skip = int(start - m.text);
+            m.text = start;
+            m.length -= skip;
             break;
         }
-        const bool at_end = start == m->text + m->length;
-        master_first_ = m->next;
-        m->next = nullptr;
-        free_chain(m);
-        --master_count_;
+        const bool at_end = start == m.text + m.length;
+        masters_.pop_front();
         if (at_end) break;
     }
-    if (!master_first_) master_tail_ = nullptr;
     if (!in_shared)
-        while (store_.block_count() > 1 && !(master_first_ && !is_shared(master_first_) &&
-                                             store_.in_oldest_block(master_first_->text)))
+        while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&
+                                             store_.in_oldest_block(masters_.front().text)))
             store_.drop_oldest_block();
 
     current_line_ -= cut;

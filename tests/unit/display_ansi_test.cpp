@@ -96,8 +96,8 @@ TEST(DisplayAnsi, LongRunIsOneMaster) {
     std::string text(300, 'q');
     d.display_socket_data(text.data(), int(text.size()));
     std::vector<int> runs;
-    for (const xirr_textctrl_chunk* c = m.first_master(); c; c = c->next)
-        runs.push_back(c->length);
+    for (const xirr_textctrl_master& r : m.masters())
+        runs.push_back(r.length);
     // However long, and split across reads or not, a run of one colour is one record.
     EXPECT_EQ(runs, std::vector<int>({300}));
     EXPECT_EQ(d.has_new_text(), 1);
@@ -106,7 +106,7 @@ TEST(DisplayAnsi, LongRunIsOneMaster) {
     d.display_socket_data("\n", 1);
     EXPECT_FALSE(d.has_partial_line());
     EXPECT_EQ(m.master_chunk_count(), 1);
-    EXPECT_EQ(std::string(m.first_master()->text, size_t(m.first_master()->length)), text + "r\n");
+    EXPECT_EQ(std::string(m.masters()[0].text, size_t(m.masters()[0].length)), text + "r\n");
 }
 
 TEST(DisplayAnsi, FullResetScrollsTextAway) {
