@@ -35,8 +35,9 @@ void xirr_ansi_display_core::display_socket_data(const char* bytes, int length) 
     partial_line_pending_ = text_.line_length(text_.get_line_count()) > 0;
 }
 
-void xirr_ansi_display_core::ansi_text(const char* text, int length) {
-    display_text(text, length);
+void xirr_ansi_display_core::ansi_text(const char* text, int length, bool has_tab) {
+    // Only a TAB needs rewriting: the interpreter shows high bytes as '.'.
+    display_run(text, length, has_tab);
 }
 
 void xirr_ansi_display_core::ansi_line_end() {
@@ -105,6 +106,8 @@ void xirr_ansi_display_core::process_ansi_code(uint32_t value, int final_charact
 }
 
 void xirr_ansi_display_core::process_ansi_color() {
+    // Every line end comes here: when nothing changed, that is all it costs.
+    if (attribute_ == applied_attribute_ && color_code_ == applied_color_code_) return;
     int row;
     switch (color_code_) {
     case 0:
@@ -139,7 +142,6 @@ void xirr_ansi_display_core::process_ansi_color() {
     int intensity = (attribute_ & attr_bold)  ? scheme_bold
                     : (attribute_ & attr_dim) ? scheme_dim
                                               : scheme_normal;
-    if (attribute_ == applied_attribute_ && color_code_ == applied_color_code_) return;
     apply_color(xirr_color::from_packed(xirr_color_scheme[row + intensity]), color_code_,
                 attribute_);
     applied_attribute_ = attribute_;
@@ -179,13 +181,18 @@ void xirr_ansi_display_core::display_text(const char* text) {
 
 void xirr_ansi_display_core::display_text(const char* text, int length) {
     if (!text || length <= 0) return;
+    display_run(text, length, xirr_textctrl_model::needs_copy(text, length));
+}
+
+void xirr_ansi_display_core::display_run(const char* text, int length, bool rewrite) {
+    if (length <= 0) return;
     if (attribute_ != pending_attribute_ || current_rgb_ != pending_rgb_) rerender_flush();
     if (suspended_) {
         append_run(text, length);
     } else if (!text_.is_sharing(&store_)) {
         append_run(text, length);
         text_.append_text(text, length);
-    } else if (xirr_textctrl_model::needs_copy(text, length)) {
+    } else if (rewrite) {
         // The text control's rewritten copy goes into the store first, between
         // runs, so the open run never has to move.
         if (store_.open_length()) split_long_run();

@@ -129,7 +129,7 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
 
   private:
     // ---- xirr_ansi_sink ----
-    void ansi_text(const char* text, int length) override;
+    void ansi_text(const char* text, int length, bool has_tab) override;
     void ansi_line_end() override;
     void ansi_sequence(uint32_t value, int final_character) override;
     void ansi_escape(int character) override;
@@ -142,6 +142,8 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     bool give_way();
     // After giving way: the first time says so in the display.
     void gave_way();
+    // `rewrite`: the text control must rewrite the text (needs_copy).
+    void display_run(const char* text, int length, bool rewrite);
     void split_long_run();
     void append_run(const char* text, int length);
     bool drop_oldest_render_block();

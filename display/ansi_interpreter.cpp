@@ -6,72 +6,85 @@ constexpr unsigned char escape_byte = 27;
 constexpr unsigned char line_feed = 10;
 constexpr unsigned char tab = 9;
 
-// What a byte does in the text state. Printable bytes 28..126 and TAB are
-// kept; bytes with the high bit set are kept as '.'; every other control byte
-// (CR among them) is dropped.
-enum byte_class : unsigned char { dropped, kept, escape, newline };
+// What a byte does in the text state. Printable bytes 28..126 and TAB pass as
+// they are; bytes with the high bit set are shown as '.'; every other control
+// byte (CR among them) is dropped. Bit values, so that a scan can collect
+// what it saw.
+enum byte_class : unsigned char {
+    plain = 1,
+    tab_byte = 2,
+    high = 4,
+    escape = 8,
+    newline = 16,
+    dropped = 32
+};
 
 struct text_bytes {
     byte_class what[256] = {};
-    char shown[256] = {};
     constexpr text_bytes() {
-        for (int b = 28; b <= 126; ++b) {
-            what[b] = kept;
-            shown[b] = char(b);
-        }
-        for (int b = 128; b <= 255; ++b) {
-            what[b] = kept;
-            shown[b] = '.';
-        }
-        what[tab] = kept;
-        shown[tab] = char(tab);
+        for (int b = 0; b < 128; ++b)
+            what[b] = b >= 28 && b <= 126 ? plain : dropped;
+        for (int b = 128; b <= 255; ++b)
+            what[b] = high;
+        what[tab] = tab_byte;
         what[escape_byte] = escape;
         what[line_feed] = newline;
     }
 };
 constexpr text_bytes classes;
 
-// The per-call run buffer: handed on whole, never per byte.
-struct text_run {
-    char bytes[xirr_ansi_interpreter::run_size];
-    int fill = 0;
-
-    void flush(xirr_ansi_sink& sink) {
-        if (fill == 0) return;
-        sink.ansi_text(bytes, fill);
-        fill = 0;
-    }
-};
+// What a stretch of high bytes is shown as, handed on in slices of this.
+constexpr char dots[] = "................................................................";
+constexpr int dots_length = int(sizeof dots) - 1;
 
 } // namespace
 
 void xirr_ansi_interpreter::process(const char* bytes, int length, xirr_ansi_sink& sink) {
-    text_run run;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
     for (int i = 0; i < length; ++i) {
         const unsigned char b = in[i];
         switch (state_) {
         case state::text:
             switch (classes.what[b]) {
-            case kept:
-                // The whole printable stretch at once, flushed at the run size.
-                do {
-                    run.bytes[run.fill++] = classes.shown[in[i]];
-                    if (run.fill == run_size) run.flush(sink);
-                } while (++i < length && classes.what[in[i]] == kept);
-                --i;
+            case plain:
+            case tab_byte: {
+                // The whole stretch that needs no rewriting goes on as a slice
+                // of the input, with the line feed that ends it.
+                const int start = i;
+                unsigned seen = 0;
+                unsigned what;
+                while (i < length && ((what = classes.what[in[i]]) & (plain | tab_byte))) {
+                    seen |= what;
+                    ++i;
+                }
+                const bool line_ends = i < length && in[i] == line_feed;
+                sink.ansi_text(bytes + start, i - start + int(line_ends), (seen & tab_byte) != 0);
+                if (line_ends)
+                    sink.ansi_line_end();
+                else
+                    --i;
                 break;
+            }
+            case high: {
+                int n = 0;
+                while (i < length && classes.what[in[i]] == high) {
+                    ++n;
+                    ++i;
+                }
+                --i;
+                for (; n > 0; n -= dots_length)
+                    sink.ansi_text(dots, n < dots_length ? n : dots_length, false);
+                break;
+            }
             case newline:
-                run.bytes[run.fill++] = '\n';
-                run.flush(sink);
+                sink.ansi_text(bytes + i, 1, false);
                 sink.ansi_line_end();
                 break;
             case escape:
-                run.flush(sink);
                 value_ = 0;
                 state_ = state::escape;
                 break;
-            case dropped:
+            default:
                 break;
             }
             break;
@@ -95,5 +108,4 @@ void xirr_ansi_interpreter::process(const char* bytes, int length, xirr_ansi_sin
             break;
         }
     }
-    run.flush(sink);
 }

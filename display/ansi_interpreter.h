@@ -10,9 +10,11 @@
 class xirr_ansi_sink {
   public:
     virtual ~xirr_ansi_sink() = default;
-    // Printable text: at most run_size bytes, not NUL-terminated; TAB passes,
-    // bytes 128..255 arrive as '.', other control bytes are gone.
-    virtual void ansi_text(const char* text, int length) = 0;
+    // Printable text of any length, not NUL-terminated: TAB passes, bytes
+    // 128..255 arrive as '.', other control bytes are gone. The bytes are
+    // mostly a slice of the input, valid during the call only. `has_tab`
+    // says whether a TAB is among them.
+    virtual void ansi_text(const char* text, int length, bool has_tab) = 0;
     // A line feed ended the run just handed on.
     virtual void ansi_line_end() = 0;
     // ESC '[' digits final: the digits as hex nibbles, and the final byte.
@@ -23,15 +25,13 @@ class xirr_ansi_sink {
 
 class xirr_ansi_interpreter {
   public:
-    static constexpr int run_size = 256;
-
     enum class state : int {
         text = 1,
         escape = 2,   // just saw ESC
         parameter = 3 // inside ESC '['
     };
 
-    // Interprets one piece; whatever text it ends with is handed on at once.
+    // Interprets one piece; all of its text is handed on before it returns.
     void process(const char* bytes, int length, xirr_ansi_sink& sink);
     state current_state() const { return state_; }
 

@@ -61,6 +61,7 @@ void* take_pooled_record() {
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,
               "pooled chunk records must stay aligned");
+static_assert(sizeof(xirr_textctrl_line) == 32, "a line of one colour costs 32 bytes");
 
 xirr_textctrl_model::xirr_textctrl_model() {
     for (int& w : widths_)
@@ -70,7 +71,6 @@ xirr_textctrl_model::xirr_textctrl_model() {
 
 xirr_textctrl_model::~xirr_textctrl_model() {
     empty_all_lines();
-    free_chain(master_first_);
 }
 
 xirr_textctrl_chunk* xirr_textctrl_model::new_chunk() {
@@ -95,7 +95,8 @@ void xirr_textctrl_model::free_chain(xirr_textctrl_chunk* chunk) {
 }
 
 size_t xirr_textctrl_model::bytes_held() const {
-    return store_.bytes_held() + size_t(chunks_in_use_) * sizeof(xirr_textctrl_chunk) +
+    return store_.bytes_held() + masters_.size() * sizeof(xirr_textctrl_master) +
+           size_t(chunks_in_use_) * sizeof(xirr_textctrl_chunk) +
            size_t(pages_made_) * line_page_size * sizeof(xirr_textctrl_line) +
            line_pages_.size() * (sizeof(line_pages_[0]) + sizeof(page_starts_[0]));
 }
@@ -105,9 +106,9 @@ size_t xirr_textctrl_model::bytes_held() const {
 namespace {
 // What a line that was never written reads as: the line being filled, or one
 // beyond it.
-const xirr_textctrl_line never_written_line = {nullptr, 0, 0};
+const xirr_textctrl_line never_written_line = {{nullptr, nullptr, 0, 0}, 0, 0};
 // What a line below L on a page never written reads as.
-const xirr_textctrl_line empty_line_fed = {nullptr, 0, 1};
+const xirr_textctrl_line empty_line_fed = {{nullptr, nullptr, 0, 0}, 0, 1};
 } // namespace
 
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
@@ -151,7 +152,7 @@ void xirr_textctrl_model::ensure_line(int index) {
 }
 
 void xirr_textctrl_model::empty_line(xirr_textctrl_line* line) {
-    free_chain(line->first);
+    free_chain(line->head.next);
     *line = never_written_line;
 }
 
@@ -160,7 +161,7 @@ void xirr_textctrl_model::empty_all_lines() {
         auto& page = line_pages_[p];
         if (!page) continue;
         for (int i = 0; i < line_page_size; ++i)
-            free_chain(page[i].first);
+            free_chain(page[i].head.next);
         page.reset();
         --pages_made_;
     }
@@ -173,7 +174,7 @@ int xirr_textctrl_model::line_length(int index) const {
     const xirr_textctrl_line* line = get_line(index);
     int n = 0;
     if (line)
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next)
+        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
             n += c->length;
     return n;
 }
@@ -182,7 +183,7 @@ std::string xirr_textctrl_model::line_text(int index) const {
     std::string out;
     const xirr_textctrl_line* line = get_line(index);
     if (line)
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next)
+        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
             out.append(c->text, size_t(c->length));
     return out;
 }
@@ -333,53 +334,44 @@ void xirr_textctrl_model::append_stored(const char* text, int length) {
     if (!text || length < 0) return;
     drop_leading_newlines(text, length);
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    int i = length;
-    while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')
-        --i;
-    tab_column_ = i > 0 ? length - i : tab_column_ + length;
+    // Tab stops in later text count from the last line end (CR is rare here).
+    const char* end = text + length;
+    const char* line_end = static_cast<const char*>(memrchr(text, '\n', size_t(length)));
+    const char* after = line_end ? line_end + 1 : text;
+    if (const void* cr = memrchr(after, '\r', size_t(end - after)))
+        line_end = static_cast<const char*>(cr);
+    tab_column_ = line_end ? int(end - line_end - 1) : tab_column_ + length;
     add_master(text, length, shared_ != nullptr);
 }
 
 void xirr_textctrl_model::share_store(xirr_text_store* shared) {
-    if (master_first_) return; // only an empty model changes its store
+    if (!masters_.empty()) return; // only an empty model changes its store
     shared_ = shared;
 }
 
 bool xirr_textctrl_model::holds_oldest_shared_block() const {
     if (!shared_) return false;
-    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
-        if (is_shared(m)) return shared_->in_oldest_block(m->text);
+    for (const xirr_textctrl_master& m : masters_)
+        if (is_shared(m)) return shared_->in_oldest_block(m.text);
     return false;
 }
 
 int xirr_textctrl_model::shared_master_count() const {
     int n = 0;
-    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
+    for (const xirr_textctrl_master& m : masters_)
         n += is_shared(m);
     return n;
 }
 
 void xirr_textctrl_model::add_master(const char* out, int n, bool shared) {
     const uint32_t color = foreground_.packed();
-    xirr_textctrl_chunk* tail = master_tail_;
-    // A run that follows a finished line in the same colour, right behind it
-    // in the store, joins that master: a flood of short lines costs their
-    // bytes, not a record per line. Runs within a line stay as appended.
-    if (tail && tail->color == color && tail->length > 0 && tail->text[tail->length - 1] == '\n' &&
-        tail->text + tail->length == out) {
-        tail->length += int(n);
-    } else {
-        xirr_textctrl_chunk* master = new_chunk();
-        master->text = out;
-        master->length = int(n);
-        master->color = color;
-        if (master_tail_)
-            master_tail_->next = master;
-        else
-            master_first_ = master;
-        master_tail_ = master;
-        ++master_count_;
-    }
+    xirr_textctrl_master* tail = masters_.empty() ? nullptr : &masters_.back();
+    // A run right behind the last one in the store, in the same colour, joins
+    // it: a flood of short lines costs their bytes, not a record per line.
+    if (tail && tail->color == color && tail->length > 0 && tail->text + tail->length == out)
+        tail->length += n;
+    else
+        masters_.push_back({out, n, color});
     add_chunk_to_lines(out, n, color, shared);
 }
 
@@ -426,17 +418,23 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
         if (current_line_bytes_ >= longest_line_) advance_line(text, false, breaking_shared_);
         const int piece = std::min(length, longest_line_ - current_line_bytes_);
         xirr_textctrl_line* line = line_at(current_line_);
-        xirr_textctrl_chunk* chunk = new_chunk();
-        chunk->text = text;
-        chunk->length = piece;
-        const int width = text_width(text, piece);
-        chunk->color = color;
-        if (current_tail_)
-            current_tail_->next = chunk;
-        else
-            line->first = chunk;
-        current_tail_ = chunk;
-        line->width += width;
+        xirr_textctrl_chunk* tail = current_tail_;
+        // Text right behind the line's last chunk in the same colour (a run
+        // that a dropped CR or a read ended) extends that chunk.
+        if (tail && tail->color == color && tail->text + tail->length == text) {
+            tail->length += piece;
+        } else if (!tail) {
+            line->head = {text, nullptr, piece, color};
+            current_tail_ = &line->head;
+        } else {
+            xirr_textctrl_chunk* chunk = new_chunk();
+            chunk->text = text;
+            chunk->length = piece;
+            chunk->color = color;
+            tail->next = chunk;
+            current_tail_ = chunk;
+        }
+        line->width += text_width(text, piece);
         current_line_bytes_ += piece;
         if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
         text += piece;
@@ -445,13 +443,15 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
 }
 
 bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
-                                           int* offset) const {
+                                           int* offset, int* kept_width) const {
     const int w = client_width_;
-    long long total = 0;
+    int total = 0;
     xirr_textctrl_chunk* last_char = nullptr;
     int last_char_offset = 0;
+    int last_char_width = 0;
     xirr_textctrl_chunk* last_blank = nullptr;
     int last_blank_offset = 0;
+    int last_blank_width = 0;
     for (xirr_textctrl_chunk* c = start; c; c = c->next) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
         for (int i = 0; i < c->length; ++i) {
@@ -460,36 +460,42 @@ bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_text
                 if (last_blank) {
                     *chunk = last_blank;
                     *offset = last_blank_offset;
+                    *kept_width = last_blank_width;
                     return true;
                 }
                 if (last_char) {
                     *chunk = last_char;
                     *offset = last_char_offset;
+                    *kept_width = last_char_width;
                     return true;
                 }
                 return false;
             }
             last_char = c;
             last_char_offset = i + 1;
+            last_char_width = total;
             if (p[i] == ' ' || p[i] == '\t') {
                 last_blank = c;
                 last_blank_offset = i + 1;
+                last_blank_width = total;
             }
         }
     }
     if (!last_char) return false;
     *chunk = last_char;
     *offset = last_char_offset;
+    *kept_width = last_char_width;
     return true;
 }
 
 void xirr_textctrl_model::calc_break_position(int line_index) {
     for (;;) {
         xirr_textctrl_line* line = line_at(line_index);
-        xirr_textctrl_chunk* start = line->first;
+        xirr_textctrl_chunk* start = line->head.text ? &line->head : nullptr;
         xirr_textctrl_chunk* chunk = nullptr;
         int offset = 0;
-        if (!find_break_chunk(start, &chunk, &offset)) return;
+        int kept_width = 0;
+        if (!find_break_chunk(start, &chunk, &offset, &kept_width)) return;
         bool found = false;
         for (xirr_textctrl_chunk* c = start; c; c = c->next)
             if (c == chunk) {
@@ -502,34 +508,33 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
             return;
         }
 
-        xirr_textctrl_chunk* rest = new_chunk();
-        rest->text = chunk->text + offset;
-        rest->length = chunk->length - offset;
-        rest->color = chunk->color;
-        rest->next = chunk->next;
+        // The rest becomes the next line's first chunk, with the chunks after it.
+        const xirr_textctrl_chunk rest = {chunk->text + offset, chunk->next, chunk->length - offset,
+                                          chunk->color};
         chunk->length = offset;
         chunk->next = nullptr;
 
-        int rest_width = 0;
-        int rest_bytes = 0;
-        xirr_textctrl_chunk* rest_tail = rest;
-        for (xirr_textctrl_chunk* c = rest; c; c = c->next) {
-            rest_width += text_width(c->text, c->length);
+        // The rest's width is what the break did not keep: a long run is
+        // measured once, not again at every line it wraps to.
+        const int rest_width = line->width - kept_width;
+        int rest_bytes = rest.length;
+        xirr_textctrl_chunk* rest_tail = nullptr;
+        for (xirr_textctrl_chunk* c = rest.next; c; c = c->next) {
             rest_bytes += c->length;
             rest_tail = c;
         }
-        line->width -= rest_width;
+        line->width = kept_width;
 
-        advance_line(rest->text, false, breaking_shared_);
+        advance_line(rest.text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
-        if (next->first) {
+        if (next->head.text) {
             XIRR_LOG(1, "Error in xirr_textctrl::calc_break_position(), next line has stuff in "
                         "it?\n");
             empty_line(next);
         }
-        next->first = rest;
-        current_tail_ = rest_tail;
+        next->head = rest;
+        current_tail_ = rest_tail ? rest_tail : &next->head;
         current_line_bytes_ = rest_bytes;
         next->width = rest_width;
         next->ends_with_line_feed = 0;
@@ -543,8 +548,8 @@ void xirr_textctrl_model::rewrap_all() {
     empty_all_lines();
     current_line_ = 0;
     view_line_ = 0;
-    for (const xirr_textctrl_chunk* m = master_first_; m; m = m->next)
-        add_chunk_to_lines(m->text, m->length, m->color, is_shared(m));
+    for (const xirr_textctrl_master& m : masters_)
+        add_chunk_to_lines(m.text, m.length, m.color, is_shared(m));
 }
 
 void xirr_textctrl_model::clear_text() {
@@ -555,9 +560,7 @@ void xirr_textctrl_model::clear_text() {
     tab_column_ = 0;
     view_line_ = 0;
     skip_leading_newlines_ = 1;
-    free_chain(master_first_);
-    master_first_ = master_tail_ = nullptr;
-    master_count_ = 0;
+    masters_.clear();
     store_.clear();
     line_pages_.clear();
     page_starts_.clear();
@@ -567,7 +570,7 @@ void xirr_textctrl_model::clear_text() {
 int xirr_textctrl_model::drop_oldest_text() {
     // The block to free: the shared store's (its owner frees it) when the
     // oldest text lives there, else the model's own.
-    const bool in_shared = master_first_ && is_shared(master_first_);
+    const bool in_shared = !masters_.empty() && is_shared(masters_.front());
     const xirr_text_store& target = in_shared ? *shared_ : store_;
     if (target.block_count() < 2) return 0;
     // A page start in the other store says nothing about the target's order.
@@ -590,7 +593,7 @@ int xirr_textctrl_model::drop_oldest_text() {
         while (c < current_line_ && c < cut + 4096 && !get_line(c - 1)->ends_with_line_feed)
             ++c;
         const xirr_textctrl_chunk* last = nullptr;
-        for (const xirr_textctrl_chunk* k = get_line(c - 1)->first; k; k = k->next)
+        for (const xirr_textctrl_chunk* k = get_line(c - 1)->first(); k; k = k->next)
             last = k;
         if (c > cut && get_line(c - 1)->ends_with_line_feed && last) {
             cut = c;
@@ -613,7 +616,7 @@ int xirr_textctrl_model::drop_oldest_text() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     for (int i = 0; i < cut; ++i) {
         auto& lines = line_pages_[size_t((i + first_slot_) / line_page_size)];
-        if (lines) free_chain(lines[(i + first_slot_) % line_page_size].first);
+        if (lines) free_chain(lines[(i + first_slot_) % line_page_size].head.next);
     }
     const size_t pages_gone = size_t((cut + first_slot_) / line_page_size);
     for (size_t p = 0; p < pages_gone; ++p)
@@ -628,26 +631,22 @@ int xirr_textctrl_model::drop_oldest_text() {
 
     // Masters before the cut go; the one it falls in keeps its rest. A cut at
     // the very end of a master begins with the next one.
-    while (master_first_) {
-        xirr_textctrl_chunk* m = master_first_;
-        const bool inside = start >= m->text && start < m->text + m->length;
+    while (!masters_.empty()) {
+        xirr_textctrl_master& m = masters_.front();
+        const bool inside = start >= m.text && start < m.text + m.length;
         if (inside) {
-            int skip = int(start - m->text);
-            m->text = start;
-            m->length -= skip;
+            int skip = int(start - m.text);
+            m.text = start;
+            m.length -= skip;
             break;
         }
-        const bool at_end = start == m->text + m->length;
-        master_first_ = m->next;
-        m->next = nullptr;
-        free_chain(m);
-        --master_count_;
+        const bool at_end = start == m.text + m.length;
+        masters_.pop_front();
         if (at_end) break;
     }
-    if (!master_first_) master_tail_ = nullptr;
     if (!in_shared)
-        while (store_.block_count() > 1 && !(master_first_ && !is_shared(master_first_) &&
-                                             store_.in_oldest_block(master_first_->text)))
+        while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&
+                                             store_.in_oldest_block(masters_.front().text)))
             store_.drop_oldest_block();
 
     current_line_ -= cut;

@@ -1,6 +1,6 @@
 #pragma once
 // The line model of the scrollback text control, with no window: the runs as
-// appended (master chunks), the display lines wrapped to the control width,
+// appended (masters), the display lines wrapped to the control width,
 // and the view line. Its selection (display/textctrl_selection.h) reads it;
 // painting, colour flashes and the widget (display/textctrl.h) sit beside it.
 #include "display/text_store.h"
@@ -14,9 +14,16 @@
 #include <string>
 #include <vector>
 
-// One run of same-coloured text. Master chunks own their bytes in the model's
-// text store; display chunks are slices of their master's bytes, so wrapping
-// never copies text.
+// A run of text as appended (a master): its bytes in a text store, one colour.
+// Lines are rebuilt from these when the width changes.
+struct xirr_textctrl_master {
+    const char* text; // not NUL-terminated; `length` bytes
+    int32_t length;
+    uint32_t color; // foreground, packed 0xRRGGBB
+};
+
+// A display chunk: a slice of a master's bytes (wrapping never copies text),
+// linked to the next chunk of its line.
 struct xirr_textctrl_chunk {
     const char* text; // not NUL-terminated; `length` bytes
     xirr_textctrl_chunk* next;
@@ -26,12 +33,16 @@ struct xirr_textctrl_chunk {
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
-// A display line. Only the line being filled needs its tail (the model keeps
-// it), so a line costs 16 bytes, and an empty line no chunk at all.
+// A display line. Its first chunk is held in the record, so the common line
+// of one colour needs no chunk record of its own; further chunks hang from
+// it. Only the line being filled needs its tail (the model keeps it).
 struct xirr_textctrl_line {
-    xirr_textctrl_chunk* first;
+    xirr_textctrl_chunk head;    // text null: an empty line
     int32_t width;               // sum of the chunk widths
     int32_t ends_with_line_feed; // 1 when a line feed in the text ended it
+
+    // The line's chunks, or null when it has none.
+    const xirr_textctrl_chunk* first() const { return head.text ? &head : nullptr; }
 };
 
 class xirr_textctrl_model {
@@ -117,7 +128,7 @@ class xirr_textctrl_model {
 
     // ---- memory ----
     // Bytes the model holds for its text and records, by its own accounting:
-    // text blocks, chunk records in use, line pages and the line index.
+    // text blocks, masters, chunk records in use, line pages and the line index.
     size_t bytes_held() const;
     // Drops the oldest lines whole, so that the oldest text block can be
     // freed; returns how many lines went (0 when the block still holds part
@@ -127,8 +138,8 @@ class xirr_textctrl_model {
     long long lines_dropped() const { return lines_dropped_; }
 
     // ---- diagnostics ----
-    int master_chunk_count() const { return master_count_; }
-    const xirr_textctrl_chunk* first_master() const { return master_first_; }
+    int master_chunk_count() const { return int(masters_.size()); }
+    const std::deque<xirr_textctrl_master>& masters() const { return masters_; }
     long long line_index_growths() const { return index_growths_; }
     size_t text_bytes_held() const { return store_.bytes_held(); }
     int shared_master_count() const;
@@ -151,8 +162,9 @@ class xirr_textctrl_model {
     xirr_textctrl_chunk* new_chunk();
     void free_chain(xirr_textctrl_chunk* chunk);
     void calc_break_position(int line_index);
-    bool find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk,
-                          int* offset) const;
+    // Where the line from `start` breaks, and the width of what it keeps.
+    bool find_break_chunk(xirr_textctrl_chunk* start, xirr_textctrl_chunk** chunk, int* offset,
+                          int* kept_width) const;
     int text_width(const char* text, int length) const;
     // `start`: where the new line's text begins in the store.
     void advance_line(const char* start, bool after_line_feed, bool shared);
@@ -176,9 +188,7 @@ class xirr_textctrl_model {
     int skip_leading_newlines_ = 1;
     int word_wrap_ = 1;
 
-    xirr_textctrl_chunk* master_first_ = nullptr;
-    xirr_textctrl_chunk* master_tail_ = nullptr;
-    int master_count_ = 0;
+    std::deque<xirr_textctrl_master> masters_;
     xirr_text_store store_;
     xirr_text_store* shared_ = nullptr;
 
@@ -207,8 +217,8 @@ class xirr_textctrl_model {
     inline static int longest_line_ = 1 << 20;
     bool breaking_shared_ = false; // the text being wrapped is shared
     // Whether a master's text lives in the shared store (else in the model's).
-    bool is_shared(const xirr_textctrl_chunk* master) const {
-        return shared_ && !store_.contains(master->text);
+    bool is_shared(const xirr_textctrl_master& master) const {
+        return shared_ && !store_.contains(master.text);
     }
     long long chunks_in_use_ = 0;
     long long lines_dropped_ = 0;

@@ -87,7 +87,7 @@ void xirr_textctrl_selection::translate_xy_to_line_and_offset(int x, int y, int*
     const int target = std::max(x, 0);
     long long running = 0;
     int k = 0;
-    for (const xirr_textctrl_chunk* c = record->first; c; c = c->next) {
+    for (const xirr_textctrl_chunk* c = record->first(); c; c = c->next) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
         for (int i = 0; i < c->length; ++i, ++k) {
             running += widths[p[i]];

@@ -11,7 +11,7 @@ inline void check_lines(const xirr_textctrl_model& m) {
         const xirr_textctrl_line* line = m.get_line(i);
         if (!line) std::abort();
         long long width = 0;
-        for (const xirr_textctrl_chunk* c = line->first; c; c = c->next) {
+        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next) {
             if (c->length < 0) std::abort();
             for (int k = 0; k < c->length; ++k)
                 width += m.char_widths()[static_cast<unsigned char>(c->text[k])];

@@ -28,7 +28,7 @@ TEST(DisplayMainWindow, ServerTextAndClientMessages) {
     const std::string bytes = "\x1b[1m\x1b[31mred;thp;\x1b[0m tail\nprompt> ";
     window->process_socket_data(bytes.data(), int(bytes.size()));
     EXPECT_EQ(text_of(d), "red tail\nprompt> ");
-    const xirr_textctrl_chunk* first = d->text_control()->model().get_line(0)->first;
+    const xirr_textctrl_chunk* first = d->text_control()->model().get_line(0)->first();
     EXPECT_EQ(first->color, xirr_color_scheme[scheme_red + scheme_bold]);
 
     EXPECT_TRUE(window->main_display_has_partial_line());
@@ -42,7 +42,7 @@ TEST(DisplayMainWindow, ServerTextAndClientMessages) {
     window->display_main_text("Hello\n");
     EXPECT_TRUE(window->main_display_is_live());
     EXPECT_EQ(text_of(d), "red tail\nprompt> \nHello\n");
-    EXPECT_EQ(d->text_control()->model().get_line(2)->first->color,
+    EXPECT_EQ(d->text_control()->model().get_line(2)->first()->color,
               xirr_color_scheme[scheme_white + scheme_normal]);
     window->Destroy();
 }

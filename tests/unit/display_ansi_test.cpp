@@ -60,6 +60,8 @@ TEST(DisplayAnsi, InterpreterTable) {
          "process_ansi_code(1) - got unhandled code 40.\n"},
         {"thousands of digits wrap", "\x1b[" + std::string(5000, '9') + "mz", white + "z", ""},
         {"tab and bytes 28..31 pass", "a\tb\x1c", white + "a       b\x1c", ""},
+        {"tab stops count from the last line end", "ab\ncd\r\x1b[31m\te",
+         white + "ab\ncd" + entry(scheme_red, scheme_normal) + "      e", ""},
     };
     for (const row& r : rows) {
         log_lines logs;
@@ -87,20 +89,65 @@ TEST(DisplayAnsi, ReverseKeepsForegroundAndPaintsGrey) {
     EXPECT_EQ(m.background(), xirr_color(0, 0, 0));
 }
 
-TEST(DisplayAnsi, RunsOf256) {
+TEST(DisplayAnsi, LongRunIsOneMaster) {
     xirr_textctrl_model m;
     fixed_pitch(m);
     xirr_ansi_display_core d(m);
     std::string text(300, 'q');
     d.display_socket_data(text.data(), int(text.size()));
     std::vector<int> runs;
-    for (const xirr_textctrl_chunk* c = m.first_master(); c; c = c->next)
-        runs.push_back(c->length);
-    EXPECT_EQ(runs, std::vector<int>({256, 44}));
+    for (const xirr_textctrl_master& r : m.masters())
+        runs.push_back(r.length);
+    // However long, and split across reads or not, a run of one colour is one record.
+    EXPECT_EQ(runs, std::vector<int>({300}));
     EXPECT_EQ(d.has_new_text(), 1);
     EXPECT_TRUE(d.has_partial_line());
+    d.display_socket_data("r\r", 2);
     d.display_socket_data("\n", 1);
     EXPECT_FALSE(d.has_partial_line());
+    EXPECT_EQ(m.master_chunk_count(), 1);
+    EXPECT_EQ(std::string(m.masters()[0].text, size_t(m.masters()[0].length)), text + "r\n");
+}
+
+// Every line as shown: its characters, each after the colour it is drawn
+// in, its width and whether a line feed ended it. Chunk boundaries are left
+// out: where a run was cut is the reads' business.
+std::string shown_lines(const xirr_textctrl_model& m) {
+    std::string out;
+    for (int i = 0; i <= m.get_line_count(); ++i) {
+        const xirr_textctrl_line* line = m.get_line(i);
+        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
+            for (int k = 0; k < c->length; ++k)
+                out += hex(c->color) + c->text[k];
+        out += " w" + std::to_string(line->width) + (line->ends_with_line_feed ? " LF\n" : "\n");
+    }
+    return out;
+}
+
+TEST(DisplayAnsi, LinesBuiltInAnyReadsMatchARewrap) {
+    // Colours, CR LF, tabs, high bytes and paragraphs that wrap many times,
+    // in a control 23 characters wide.
+    std::string t;
+    for (int i = 0; i < 40; ++i) {
+        t += i % 3 ? "\x1b[3" + std::to_string(1 + i % 7) + "m" : "";
+        t += std::string(size_t(i * 7 % 61), char('a' + i % 26)) + " word\tx\xe9 ";
+        t += i % 5 == 0 ? std::string(300, 'p') + " q r" : "";
+        t += i % 2 ? "\x1b[0m\r\n" : "\n";
+    }
+    auto show = [&](size_t read) {
+        xirr_textctrl_model m;
+        fixed_pitch(m, 20, 23);
+        xirr_ansi_display_core d(m);
+        for (size_t at = 0; at < t.size(); at += read)
+            d.display_socket_data(t.data() + at, int(std::min(read, t.size() - at)));
+        const std::string live = shown_lines(m);
+        m.rewrap_all();
+        EXPECT_EQ(live, shown_lines(m)) << "reads of " << read;
+        return live;
+    };
+    const std::string whole = show(t.size());
+    for (size_t read : {1, 2, 3, 7, 64, 1000})
+        EXPECT_EQ(show(read), whole) << "reads of " << read;
 }
 
 TEST(DisplayAnsi, FullResetScrollsTextAway) {

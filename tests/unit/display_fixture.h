@@ -31,19 +31,19 @@ inline void fixed_pitch(xirr_textctrl_model& m, int visible_lines = 20, int colu
     m.set_client_size(columns * char_width, visible_lines * line_height);
 }
 
-// The master chunks as appended, a "[rrggbb]" mark before each colour change.
+// The masters as appended, a "[rrggbb]" mark before each colour change.
 inline std::string colored_text(const xirr_textctrl_model& m) {
     std::string out;
     long long last = -1;
-    for (const xirr_textctrl_chunk* c = m.first_master(); c; c = c->next) {
-        if (c->length == 0) continue;
-        if (c->color != last) {
+    for (const xirr_textctrl_master& r : m.masters()) {
+        if (r.length == 0) continue;
+        if (r.color != last) {
             char mark[16];
-            std::snprintf(mark, sizeof mark, "[%06x]", c->color);
+            std::snprintf(mark, sizeof mark, "[%06x]", r.color);
             out += mark;
-            last = c->color;
+            last = r.color;
         }
-        out.append(c->text, size_t(c->length));
+        out.append(r.text, size_t(r.length));
     }
     return out;
 }

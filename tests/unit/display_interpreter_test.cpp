@@ -12,11 +12,14 @@ namespace {
 
 struct recording_sink : xirr_ansi_sink {
     std::vector<std::string> events;
-    int longest_run = 0;
+    std::vector<const char*> run_starts;
 
-    void ansi_text(const char* text, int length) override {
-        if (length > longest_run) longest_run = length;
-        events.push_back("T:" + std::string(text, size_t(length)));
+    void ansi_text(const char* text, int length, bool has_tab) override {
+        const std::string run(text, size_t(length));
+        EXPECT_GT(length, 0);
+        EXPECT_EQ(has_tab, run.find('\t') != std::string::npos) << run;
+        run_starts.push_back(text);
+        events.push_back("T:" + run);
     }
     void ansi_line_end() override { events.push_back("LF"); }
     void ansi_sequence(uint32_t value, int final_character) override {
@@ -39,12 +42,11 @@ std::vector<std::string> merged(const std::vector<std::string>& events) {
     return out;
 }
 
-std::vector<std::string> feed(const std::vector<std::string>& pieces, int* longest = nullptr) {
+std::vector<std::string> feed(const std::vector<std::string>& pieces) {
     xirr_ansi_interpreter interpreter;
     recording_sink sink;
     for (const std::string& p : pieces)
         interpreter.process(p.data(), int(p.size()), sink);
-    if (longest) *longest = sink.longest_run;
     return sink.events;
 }
 
@@ -75,7 +77,11 @@ std::vector<interpreter_case> cases() {
          "c",
          {"T:abc"}},
         {"high bytes as dots", "caf\xe9\xff", {"T:caf.."}},
+        {"a long stretch of high bytes",
+         std::string(150, '\xe9') + "x",
+         {"T:" + std::string(150, '.') + "x"}},
         {"tab and bytes 28..31 pass", "a\tb\x1c\x1f", {"T:a\tb\x1c\x1f"}},
+        {"CR LF", "ab\r\n\tc\r\n", {"T:ab\n", "LF", "T:\tc\n", "LF"}},
         {"NUL dropped", std::string("a\0b", 3), {"T:ab"}},
         {"open sequence at the end", "x\x1b[3", {"T:x"}},
         {"digits wrap silently", "\x1b[" + std::string(20, '9') + "mz", {"S:99999999 " + m, "T:z"}},
@@ -96,23 +102,28 @@ TEST(DisplayInterpreter, TableWholeSplitAndBytewise) {
     }
 }
 
-TEST(DisplayInterpreter, RunsAreAtMost256) {
-    // 300 printable bytes: one full run and the rest, whatever the reads.
-    EXPECT_EQ(
-        feed({std::string(300, 'q')}),
-        (std::vector<std::string>{"T:" + std::string(256, 'q'), "T:" + std::string(44, 'q')}));
+TEST(DisplayInterpreter, PrintableTextGoesOnAsSlicesOfTheInput) {
+    // A long line is not cut into pieces, nor copied: one run, line feed
+    // included, pointing into the input.
+    const std::string line = std::string(100000, 'q') + "\tz\n";
+    xirr_ansi_interpreter interpreter;
+    recording_sink sink;
+    interpreter.process(line.data(), int(line.size()), sink);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"T:" + line, "LF"}));
+    EXPECT_EQ(sink.run_starts, (std::vector<const char*>{line.data()}));
+
+    // Random bytes in reads of any size: every run is flagged right (the
+    // sink checks has_tab) and the interpreter ends in a state it knows.
     std::string flood;
     unsigned state = 12345;
     for (int i = 0; i < 1 << 20; ++i) {
         state = state * 1103515245u + 12345u;
         flood.push_back(char(state >> 24));
     }
-    int longest = 0;
     std::vector<std::string> pieces;
     for (size_t at = 0; at < flood.size(); at += 10000)
         pieces.push_back(flood.substr(at, 10000));
-    feed(pieces, &longest);
-    EXPECT_LE(longest, xirr_ansi_interpreter::run_size);
+    EXPECT_FALSE(feed(pieces).empty());
 }
 
 TEST(DisplayInterpreter, StateCarriesAcrossCalls) {

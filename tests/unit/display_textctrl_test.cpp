@@ -99,7 +99,7 @@ TEST(DisplayTextctrl, WrapAcrossChunksAndRewrapOnWidthChange) {
     m.append_text("three four\nfive");
     EXPECT_EQ(lines_of(m), std::vector<std::string>({"one two ", "three ", "four", "five"}));
     EXPECT_EQ(m.get_line(2)->ends_with_line_feed, 1);
-    EXPECT_EQ(m.get_line(2)->first->color, 0x00FF00u);
+    EXPECT_EQ(m.get_line(2)->first()->color, 0x00FF00u);
 
     m.set_client_size(100 * char_width, 200);
     EXPECT_EQ(lines_of(m), std::vector<std::string>({"one two three four", "five"}));
