@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -15,16 +16,24 @@ namespace {
 // stays small however large the panel.
 constexpr int strip_rows = 128;
 
-// One strip of the raster as native 32-bit 0x00RRGGBB words.
+// One strip of the raster as native 32-bit 0x00RRGGBB words. Whole pixels are
+// read as words and the channels moved by constant shifts, which the compiler
+// turns into vector code.
 void convert_strip(const pixel_view& v, int x, int y, int width, int height, unsigned char* out,
                    int out_stride) {
+    static_assert(wxAlphaPixelFormat::SizePixel == 4, "four bytes a pixel");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte k of a word is bits 8k");
+    constexpr int red = 8 * wxAlphaPixelFormat::RED, green = 8 * wxAlphaPixelFormat::GREEN,
+                  blue = 8 * wxAlphaPixelFormat::BLUE;
     for (int row = 0; row < height; ++row) {
         const uint8_t* in = v.data + size_t(y + row) * v.stride + size_t(x) * 4;
         uint32_t* line = reinterpret_cast<uint32_t*>(out + size_t(row) * size_t(out_stride));
-        for (int i = 0; i < width; ++i, in += 4)
-            line[i] = uint32_t(in[wxAlphaPixelFormat::RED]) << 16 |
-                      uint32_t(in[wxAlphaPixelFormat::GREEN]) << 8 |
-                      uint32_t(in[wxAlphaPixelFormat::BLUE]);
+        for (int i = 0; i < width; ++i) {
+            uint32_t p;
+            std::memcpy(&p, in + size_t(i) * 4, 4);
+            line[i] =
+                ((p >> red) & 0xFFu) << 16 | ((p >> green) & 0xFFu) << 8 | ((p >> blue) & 0xFFu);
+        }
     }
 }
 
