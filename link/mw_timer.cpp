@@ -47,6 +47,10 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
            game_link_.outgoing_count() > 0 || game_link_.budget_spent() ||
            game_link_.was_connected() != was_connected;
     VxConfig::instance().save_if_due(); // a save a uuid tag asked for
+    if (text_refresh_due_) {
+        busy = true;
+        refresh_main_text();
+    }
 
     tick_animations(main_tick_ms);
     busy = busy || animation_list_active();

@@ -23,6 +23,7 @@
 #include "window/client_texts.h"
 #include "window/dialogs.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -259,6 +260,12 @@ class xirr_mw : public xirr_frame,
     // Client text for the main display (not server bytes).
     void display_main_text(const char* text);
     void refresh_main_display();
+    // Server text is shown at most every text_refresh_ms while it keeps
+    // coming; the tick shows what is left.
+    void refresh_main_text();
+    static constexpr int text_refresh_ms = 40;
+    std::chrono::steady_clock::time_point last_text_refresh_;
+    bool text_refresh_due_ = false;
     // Whether the main display holds an unterminated line, and showing it.
     bool main_display_has_partial_line();
     void render_main_partial_line();

@@ -51,6 +51,9 @@ void xirr_mw::main_display_ansi_code(int value, int final_char) {
 }
 
 void xirr_mw::begin_server_batch() {
+    // While the link is serviced, one batch spans every piece it reads: a last
+    // piece without text must not forget the text of the ones before it.
+    if (batches_deferred_ && batch_refresh_pending_) return;
     main_display()->clear_has_new_text();
     if (channel_window_) channel_window_->begin_batch();
 }
@@ -60,8 +63,21 @@ void xirr_mw::end_server_batch() {
         batch_refresh_pending_ = true;
         return;
     }
-    if (main_display()->has_new_text()) refresh_main_display();
+    if (main_display()->has_new_text()) refresh_main_text();
     if (channel_window_) channel_window_->end_batch();
+}
+
+// Each refresh repaints the whole display: a flood would repaint it at the
+// toolkit's frame rate, for text nobody can read that fast.
+void xirr_mw::refresh_main_text() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_text_refresh_ < std::chrono::milliseconds(text_refresh_ms)) {
+        text_refresh_due_ = true;
+        return;
+    }
+    last_text_refresh_ = now;
+    text_refresh_due_ = false;
+    refresh_main_display();
 }
 
 void xirr_mw::display_main_text(const char* text) {

@@ -83,6 +83,36 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     window->Destroy();
 }
 
+// One service reads a whole text piece and then a piece holding only a tag
+// (a record larger than one read): the batch spans both, so the text still
+// asks for a refresh when the service ends.
+TEST(LinkMainWindow, TextOfAnEarlierPieceIsRefreshedAfterATagOnlyPiece) {
+    ASSERT_EQ(init_ssl(), 1);
+    temp_dir t;
+    scoped_env home("HOME", t.path());
+    const std::string text(xirr_game_link::read_size - 1, 'x');
+    scripted_server server("timeout 20000\n"
+                           "expect-prefix _Vexor \n"
+                           "send " +
+                           text +
+                           "\\n;schdiv;gossip;echdiv;\n"
+                           "sleep 200\n"
+                           "close\n");
+    ASSERT_GT(server.port(), 0);
+    xirr_mw* window = window_connecting_to(server);
+    ASSERT_NE(window, nullptr);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (shown_text(window).find(text) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        window->socket_handler();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(shown_text(window).find(text), std::string::npos) << server.log();
+    EXPECT_TRUE(window->main_display()->has_new_text());
+    server.finish(20000);
+    window->Destroy();
+}
+
 // A burst larger than one tick's read budget: the tick stops at the budget,
 // and the rest is read while the toolkit is idle, without waiting for ticks.
 TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
