@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,16 @@ xirr_mw* window_connecting_to(scripted_server& server) {
     if (!VxConfig::instance().override_server(server.address().c_str())) return nullptr;
     VxConfig::instance().override_tls_ca_file(server.ca_file().c_str());
     return new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+}
+
+// Services the window's link as ticks would until `done` holds (20 s at most).
+bool service_until(xirr_mw* window, const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        window->socket_handler();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
 }
 
 TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
@@ -101,13 +112,9 @@ TEST(LinkMainWindow, TextOfAnEarlierPieceIsRefreshedAfterATagOnlyPiece) {
     ASSERT_GT(server.port(), 0);
     xirr_mw* window = window_connecting_to(server);
     ASSERT_NE(window, nullptr);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (shown_text(window).find(text) == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        window->socket_handler();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_NE(shown_text(window).find(text), std::string::npos) << server.log();
+    ASSERT_TRUE(service_until(window, [&] {
+        return shown_text(window).find(text) != std::string::npos;
+    })) << server.log();
     EXPECT_TRUE(window->main_display()->has_new_text());
     server.finish(20000);
     window->Destroy();
@@ -131,12 +138,9 @@ TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
     ASSERT_GT(server.port(), 0);
     xirr_mw* window = window_connecting_to(server);
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(service_until(window, [&] { return window->game_link().budget_spent(); }))
+        << server.log();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!window->game_link().budget_spent() && std::chrono::steady_clock::now() < deadline) {
-        window->socket_handler();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(window->game_link().budget_spent()) << server.log();
 
     // From here on only idle processing runs: no tick calls the service.
     const xirr_textctrl_model& model = window->main_display()->text_control()->model();
