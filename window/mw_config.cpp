@@ -62,7 +62,9 @@ void xirr_mw::config_character_changed() {
     const VxConfig& c = VxConfig::instance();
     set_menu_check(config_menu::font_colors_item(c.get_font_colors_setting()), true);
     select_colour_scheme(c.get_font_colors_setting());
-    config_themes_changed(true);
+    // The background is made again only when the character's theme or style
+    // differs (the layout checks): a login then keeps the pattern on screen.
+    config_themes_changed(false);
     apply_text_font();
     apply_button_font();
     layout();
