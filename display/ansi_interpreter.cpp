@@ -1,5 +1,7 @@
 #include "display/ansi_interpreter.h"
 
+#include "foundation/byte_scan.h"
+
 namespace {
 
 constexpr unsigned char escape_byte = 27;
@@ -39,6 +41,13 @@ constexpr int dots_length = int(sizeof dots) - 1;
 
 } // namespace
 
+namespace {
+// Eight bytes between space and '~': plain, and no TAB among them.
+bool printable_word(uint64_t v) {
+    return !byte_scan::any_below(v, ' ') && !byte_scan::any_above(v, '~');
+}
+} // namespace
+
 void xirr_ansi_interpreter::process(const char* bytes, int length, xirr_ansi_sink& sink) {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
     for (int i = 0; i < length; ++i) {
@@ -53,7 +62,9 @@ void xirr_ansi_interpreter::process(const char* bytes, int length, xirr_ansi_sin
                 const int start = i;
                 unsigned seen = 0;
                 unsigned what;
-                while (i < length && ((what = classes.what[in[i]]) & (plain | tab_byte))) {
+                for (;;) {
+                    i = byte_scan::skip_words(in, i, length, printable_word);
+                    if (i >= length || !((what = classes.what[in[i]]) & (plain | tab_byte))) break;
                     seen |= what;
                     ++i;
                 }

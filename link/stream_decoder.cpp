@@ -1,5 +1,7 @@
 #include "link/stream_decoder.h"
 
+#include "foundation/byte_scan.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +29,13 @@ struct run_breaks {
     }
 };
 constexpr run_breaks breaks;
+
+// A word with no byte that could end a run (the telnet escape is the only
+// one above 127, so high bytes are left to the byte test).
+bool plain_word(uint64_t v) {
+    return !byte_scan::any_above(v, 127) && !byte_scan::any_equal(v, ';') &&
+           !byte_scan::any_equal(v, bell_byte);
+}
 
 // The per-call text buffer: flushed as one chunk, never per byte.
 struct text_run {
@@ -108,8 +117,11 @@ void xirr_stream_decoder::process(const char* bytes, int length, xirr_stream_sin
                 // Take the whole plain run at once; it is still split into
                 // chunks at the buffer's size.
                 int end = i + 1;
-                while (end < length && !breaks.stop[in[end]])
+                while (end < length) {
+                    end = byte_scan::skip_words(in, end, length, plain_word);
+                    if (end >= length || breaks.stop[in[end]]) break;
                     ++end;
+                }
                 while (i < end) {
                     int n = end - i;
                     int space = text_chunk_size - run.fill;
