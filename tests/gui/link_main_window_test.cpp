@@ -34,6 +34,10 @@ std::string shown_text(xirr_mw* window) {
     return text;
 }
 
+// Every server here first waits for the client to connect and introduce itself.
+const char* const connect_steps = "timeout 20000\n"
+                                  "expect-prefix _Vexor \n";
+
 // A main window whose connection goes to the scripted server.
 xirr_mw* window_connecting_to(scripted_server& server) {
     if (!VxConfig::instance().override_server(server.address().c_str())) return nullptr;
@@ -55,11 +59,9 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     ASSERT_EQ(init_ssl(), 1);
     temp_dir t;
     scoped_env home("HOME", t.path());
-    scripted_server server("timeout 20000\n"
-                           "expect-prefix _Vexor \n"
-                           "send Hello from the server\\n\n"
-                           "sleep 200\n"
-                           "close\n");
+    scripted_server server(std::string(connect_steps) + "send Hello from the server\\n\n"
+                                                        "sleep 200\n"
+                                                        "close\n");
     ASSERT_GT(server.port(), 0);
     xirr_mw* window = window_connecting_to(server);
     ASSERT_NE(window, nullptr);
@@ -102,10 +104,7 @@ TEST(LinkMainWindow, TextOfAnEarlierPieceIsRefreshedAfterATagOnlyPiece) {
     temp_dir t;
     scoped_env home("HOME", t.path());
     const std::string text(xirr_game_link::read_size - 1, 'x');
-    scripted_server server("timeout 20000\n"
-                           "expect-prefix _Vexor \n"
-                           "send " +
-                           text +
+    scripted_server server(std::string(connect_steps) + "send " + text +
                            "\\n;schdiv;gossip;echdiv;\n"
                            "sleep 200\n"
                            "close\n");
@@ -127,10 +126,7 @@ TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
     temp_dir t;
     scoped_env home("HOME", t.path());
     const std::string line(99, 'x');
-    scripted_server server("timeout 20000\n"
-                           "expect-prefix _Vexor \n"
-                           "repeat 30000 " +
-                           line +
+    scripted_server server(std::string(connect_steps) + "repeat 30000 " + line +
                            "\\n\n"
                            "send the end of the burst\\n\n"
                            "sleep 200\n"
@@ -172,13 +168,11 @@ TEST(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
     VxConfig::instance().reset_for_tests();
     VxConfig::instance().load_system_config();
     // The server stays silent long enough for the tick to slow down.
-    scripted_server server("timeout 20000\n"
-                           "expect-prefix _Vexor \n"
-                           "sleep 1500\n"
-                           "send Hello while slow\\n\n"
-                           "expect answer\n"
-                           "sleep 200\n"
-                           "close\n");
+    scripted_server server(std::string(connect_steps) + "sleep 1500\n"
+                                                        "send Hello while slow\\n\n"
+                                                        "expect answer\n"
+                                                        "sleep 200\n"
+                                                        "close\n");
     ASSERT_GT(server.port(), 0);
     xirr_mw* window = window_connecting_to(server);
     ASSERT_NE(window, nullptr);
