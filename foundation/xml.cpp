@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -313,7 +314,14 @@ bool xirr_xml_reader::read_data(char dest[], int capacity) {
         log_channel("Error in xirr_xml_reader::read_data(char[]), dest is too small?", LOG_CALLER);
         return false;
     }
-    if (!read_block(dest, capacity, false)) return false;
+    // Entities shrink when decoded, so the raw text may be up to five times longer
+    // than what fits in dest; cutting it first would cut escaped text short.
+    std::vector<char> raw(static_cast<size_t>(capacity) * 5);
+    bool ok = read_block(raw.data(), static_cast<int>(raw.size()), false);
+    size_t length = strnlen(raw.data(), static_cast<size_t>(capacity) - 1);
+    memcpy(dest, raw.data(), length);
+    dest[length] = 0;
+    if (!ok) return false;
     char closing[1000];
     read_block(closing, sizeof closing, true);
     pop_stack_entry(closing);

@@ -185,6 +185,8 @@ TEST(XmlReader, ReadsValuesTagsAndDamage) {
         {"<x>caf\xe9&amp;</x>", "TDT", "T1:x D0:caf\xe9&amp; T0", 1, nullptr},
         {"<x>a\tb</x><y>1</y>", "TDTD", "T1:x D0:a\tb T1:y D1:1", 1, nullptr},
         {"<x>abcdef</x>", "Td", "T1:x D1:abc", 0, nullptr},
+        // The limit counts decoded characters: escaped text is not cut mid-entity.
+        {"<x>&amp;&lt;&gt;&amp;</x>", "Td", "T1:x D1:&<>", 0, nullptr},
         {"<a><b>1</b></a><c>2</c>", "TTDTTD", "T1:a T1:b D1:1 T0 T1:c D1:2", 0, nullptr},
         {"", "T", "T0", 0, nullptr},
         {"just text", "T", "T0", 0, nullptr},
