@@ -9,6 +9,7 @@
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
 #include "link/app.h"
+#include "panels/button.h"
 #include "panels/channel_window.h"
 #include "panels/embedded_window.h"
 #include "panels/group_display.h"
@@ -66,6 +67,8 @@ xirr_mw::~xirr_mw() {
     animation_list_set_wake(nullptr, nullptr);
     VxConfig::instance().set_listener(nullptr);
     if (main_frame == this) main_frame = nullptr;
+    // Buttons made after this window must not draw with its caption glyphs.
+    if (large_button_font() == large_button_glyphs_.get()) set_large_button_font(nullptr);
 }
 
 void xirr_mw::create_panels() {

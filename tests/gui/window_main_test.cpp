@@ -8,6 +8,7 @@
 #include "foundation/directories.h"
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
+#include "panels/button.h"
 #include "tests/gui/input_gui_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
@@ -68,7 +69,9 @@ struct window_fixture : ::testing::Test {
         window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
         window->delayed_initialization();
     }
-    void TearDown() override { window->Destroy(); }
+    void TearDown() override {
+        if (window) window->Destroy();
+    }
     // Settings as a saved character file would hold them, before the window is built.
     virtual void configure(VxConfig&) {}
 
@@ -303,3 +306,12 @@ TEST_F(window_fixture, PanelNamesAndAnEmptyHintBarUntilTheFirstConnect) {
 }
 
 } // namespace
+
+// Later windows' buttons (and the tests that make them) must not draw with a
+// closed window's caption glyphs.
+TEST_F(window_fixture, ClosingTheWindowTakesItsButtonFontAlong) {
+    ASSERT_NE(large_button_font(), nullptr);
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(large_button_font(), nullptr);
+}
