@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -61,30 +60,45 @@ TEST(SoundClient, WithoutADeviceAudioTurnsOffAndTheStatusLineSaysSo) {
     EXPECT_EQ(run.server->exit_status(), 0) << read_file(run.t / "server.log");
 }
 
+std::string bytes_of(const std::vector<int16_t>& samples) {
+    std::string bytes(samples.size() * 2, '\0');
+    for (size_t i = 0; i < samples.size(); ++i) {
+        bytes[2 * i] = char(uint16_t(samples[i]) & 0xff);
+        bytes[2 * i + 1] = char(uint16_t(samples[i]) >> 8);
+    }
+    return bytes;
+}
+
 // Follows the capture file as the client writes it. The null device is not
-// paced, so the file grows fast: each look reads on from where the last ended
-// and keeps only one sound's length of overlap.
+// paced, so the file grows fast (tens of megabytes a second): each look reads
+// in bulk only what was there when it began, searches the bytes (a match must
+// start on a sample) and keeps only one sound's length of overlap.
 struct capture_follower {
     std::string path;
     std::string seen;
     size_t offset = 0;
 
-    bool heard(const std::vector<int16_t>& sound, const child_process& client, int seconds) {
+    bool heard(const std::vector<int16_t>& sound, const child_process&, int seconds) {
+        const std::string wanted = bytes_of(sound);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (;;) {
-            std::ifstream in(path, std::ios::binary);
-            in.seekg(std::streamoff(offset));
-            std::string more((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-            more.resize(more.size() & ~size_t(3));
-            offset += more.size();
-            seen += more;
-            const std::vector<int16_t> out = samples_in(seen);
-            if (std::search(out.begin(), out.end(), sound.begin(), sound.end()) != out.end()) {
-                seen.clear();
-                return true;
+            std::ifstream in(path, std::ios::binary | std::ios::ate);
+            const std::streamoff end = in ? std::streamoff(in.tellg()) : 0;
+            if (end > std::streamoff(offset)) {
+                const size_t more = size_t(end - std::streamoff(offset)) & ~size_t(3);
+                const size_t old_size = seen.size();
+                seen.resize(old_size + more);
+                in.seekg(std::streamoff(offset));
+                in.read(&seen[old_size], std::streamsize(more));
+                offset += more;
             }
-            const size_t keep = sound.size() * 2;
+            for (size_t at = seen.find(wanted); at != std::string::npos;
+                 at = seen.find(wanted, at + 1))
+                if (at % 2 == 0) {
+                    seen.clear();
+                    return true;
+                }
+            const size_t keep = wanted.size();
             if (seen.size() > keep) seen.erase(0, (seen.size() - keep) & ~size_t(3));
             if (std::chrono::steady_clock::now() > give_up) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
