@@ -1,6 +1,6 @@
 #include "display/textctrl_model.h"
 
-#include "foundation/bulk_allocate.h"
+#include "display/record_pool.h"
 #include "foundation/log.h"
 
 #include <algorithm>
@@ -20,44 +20,22 @@ const char xirr_transliteration[129] =
 
 namespace {
 
-// Chunk records come from one pool for every control (GUI thread only):
-// freed records on a free list, and the untouched rest of the newest block,
-// carved a record at a time, so a fresh block's pages are touched only as
-// records are used.
-void* chunk_pool = nullptr;
-char* carve_next = nullptr;
-char* carve_end = nullptr;
-
-// The first refill is a plain block; a scrollback that keeps growing gets
-// huge-page blocks, so its records cost a page fault per 2 MB, not per 4 KB.
-void* take_pooled_record() {
-    if (chunk_pool) {
-        void* record = chunk_pool;
-        chunk_pool = xirr_free_list_next(record);
-        return record;
-    }
-    if (carve_next == carve_end) {
-        static int refills = 0;
-        char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
-        if (!block) {
-            void* first = xirr_bulk_allocate(sizeof(xirr_textctrl_chunk),
-                                             "class xirr_textctrl_chunk", 262144);
-            // Pool blocks live for the whole run; keep them reachable for leak checkers.
-            static auto* blocks = new std::vector<void*>;
-            blocks->push_back(first);
-            chunk_pool = xirr_free_list_next(first);
-            return first;
-        }
-        carve_next = block;
-        carve_end = block + xirr_text_store::block_size / sizeof(xirr_textctrl_chunk) *
-                                sizeof(xirr_textctrl_chunk);
-    }
-    void* record = carve_next;
-    carve_next += sizeof(xirr_textctrl_chunk);
-    return record;
+// Chunk records and line pages come from pools shared by every control.
+xirr_record_pool& chunk_pool() {
+    static xirr_record_pool pool(sizeof(xirr_textctrl_chunk), 262144);
+    return pool;
 }
 
 } // namespace
+
+xirr_record_pool& xirr_textctrl_model::line_page_pool() {
+    static xirr_record_pool pool(sizeof(xirr_textctrl_line) * line_page_size, 65536);
+    return pool;
+}
+
+void xirr_textctrl_model::line_page_release::operator()(xirr_textctrl_line* page) const {
+    line_page_pool().give(page);
+}
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,
               "pooled chunk records must stay aligned");
@@ -74,7 +52,7 @@ xirr_textctrl_model::~xirr_textctrl_model() {
 }
 
 xirr_textctrl_chunk* xirr_textctrl_model::new_chunk() {
-    void* record = take_pooled_record();
+    void* record = chunk_pool().take();
     auto* chunk = static_cast<xirr_textctrl_chunk*>(record);
     chunk->text = "";
     chunk->next = nullptr;
@@ -87,8 +65,7 @@ xirr_textctrl_chunk* xirr_textctrl_model::new_chunk() {
 void xirr_textctrl_model::free_chain(xirr_textctrl_chunk* chunk) {
     while (chunk) {
         xirr_textctrl_chunk* next = chunk->next;
-        xirr_free_list_set_next(chunk, chunk_pool);
-        chunk_pool = chunk;
+        chunk_pool().give(chunk);
         --chunks_in_use_;
         chunk = next;
     }
@@ -116,9 +93,9 @@ xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
     const int slot = index + first_slot_;
     const int page_index = slot / line_page_size;
     if (size_t(page_index) >= line_pages_.size()) ensure_line(index);
-    std::unique_ptr<xirr_textctrl_line[]>& page = line_pages_[size_t(page_index)];
+    line_page& page = line_pages_[size_t(page_index)];
     if (!page) {
-        page.reset(new xirr_textctrl_line[line_page_size]);
+        page.reset(static_cast<xirr_textctrl_line*>(line_page_pool().take()));
         ++pages_made_;
         // Lines of this page below L were empty lines ended by a line feed.
         for (int i = 0; i < line_page_size; ++i) {

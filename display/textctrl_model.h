@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class xirr_record_pool;
+
 // A run of text as appended (a master): its bytes in a text store, one colour.
 // Lines are rebuilt from these when the width changes.
 struct xirr_textctrl_master {
@@ -197,7 +199,12 @@ class xirr_textctrl_model {
     // written below L holds only empty lines ended by a line feed (a flood of
     // line feeds or a full reset), so those cost no records at all.
     static constexpr int line_page_size = 64;
-    std::vector<std::unique_ptr<xirr_textctrl_line[]>> line_pages_;
+    struct line_page_release {
+        void operator()(xirr_textctrl_line* page) const;
+    };
+    using line_page = std::unique_ptr<xirr_textctrl_line[], line_page_release>;
+    static xirr_record_pool& line_page_pool();
+    std::vector<line_page> line_pages_;
     // Where the first line of each page begins in the text: the cut points
     // when the oldest lines are dropped. A line that begins after a line feed
     // is the better cut (the kept text then starts with a whole line).
