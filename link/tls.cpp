@@ -136,6 +136,9 @@ int init_ssl() {
                                          "@STRENGTH:!aNULL") != 1)
         return init_failure("Error in init_ssl(), unable to set cipher suite?");
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    // During a flood, one read takes several records off the socket at once.
+    SSL_CTX_set_read_ahead(context, 1);
+    SSL_CTX_set_default_read_buffer_len(context, 64 * 1024);
     // A missing system store only leaves fewer roots; the extra CA file may still verify.
     if (xirr_ssl_load_system_roots(context) != 1) xirr_ssl_log_errors(0);
     ERR_clear_error();
