@@ -13,6 +13,7 @@
 #include "net/soundpack_updater.h"
 #include "panels/themes.h"
 #include "resources/embedded_resources.h"
+#include "sound/audio_output.h"
 #include "window/mw.h"
 
 #include <wx/display.h>
@@ -116,6 +117,9 @@ bool xirr_app::OnInit() {
     std::strncpy(xirr_state().launcher_version, command_line.launcher_version.c_str(), 256);
     xirr_state().launcher_version[256] = 0;
     apply_run_overrides(command_line);
+    // Opening the audio device overlaps building the window; the window takes
+    // the result when it starts its sound.
+    if (config.get_system_audio_enable()) begin_audio_start();
 
     switch_background_theme(config.get_current_background_theme());
     switch_button_theme(config.get_current_theme());

@@ -11,7 +11,7 @@
 void xirr_mw::start_audio_output() {
     set_button_click_sound([](void*) { xirr_audio_noise_tick::play(); }, nullptr);
     VxConfig& config = VxConfig::instance();
-    if (!config.get_system_audio_enable() || start_audio()) return;
+    if (!config.get_system_audio_enable() || finish_audio_start()) return;
     XIRR_LOG(2, "Warning in xirr_mw::delayed_initialization() - unable to open audio path.  "
                 "Disabling in config.\n");
     config.SetSystemAudio(0);

@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -24,6 +25,23 @@ xirr_audio_object* finished_head = nullptr;
 std::atomic<int> enabled{0};
 std::atomic<int> starting{0};
 PaStream* stream = nullptr;
+
+// A start running on its own thread; joined by the GUI thread before any
+// other call touches the stream (and at exit, should nothing have asked).
+struct background_start {
+    std::thread thread;
+    bool result = false;
+    ~background_start() {
+        if (thread.joinable()) thread.join();
+    }
+};
+background_start starter;
+
+void settle_background_start() {
+    if (starter.thread.joinable()) starter.thread.join();
+}
+
+bool start_audio_now();
 
 constexpr double sample_rate = 44100;
 constexpr unsigned long frames_per_buffer = 1024;
@@ -97,6 +115,7 @@ bool start_audio_internal() {
 } // namespace
 
 void xirr_audio_use_library(const xirr_audio_library* replacement) {
+    settle_background_start();
     library = replacement ? replacement : &portaudio_library;
 }
 
@@ -108,6 +127,23 @@ bool xirr_audio_starting() {
 }
 
 bool start_audio() {
+    settle_background_start();
+    return start_audio_now();
+}
+
+void begin_audio_start() {
+    settle_background_start();
+    starter.thread = std::thread([] { starter.result = start_audio_now(); });
+}
+
+bool finish_audio_start() {
+    if (!starter.thread.joinable()) return start_audio();
+    starter.thread.join();
+    return starter.result;
+}
+
+namespace {
+bool start_audio_now() {
     if (starting) {
         XIRR_LOG(2, "Error in start_audio(), startup already in progress.\n");
         return false;
@@ -125,8 +161,10 @@ bool start_audio() {
     }
     return true;
 }
+} // namespace
 
 void stop_audio() {
+    settle_background_start();
     if (!enabled) {
         XIRR_LOG(2, "Error in stop_audio(), audio not enabled.\n");
         return;
@@ -137,6 +175,7 @@ void stop_audio() {
 }
 
 void release_audio() {
+    settle_background_start();
     if (!stream) return;
     PaError code = library->stop_stream(stream);
     if (code != paNoError) report("release_audio", "unable to stop stream", code);

@@ -91,6 +91,13 @@ class xirr_audio_playout_stereo_memory final : public xirr_audio_object {
 // Opens the default output device and starts the stream; false (with the reason
 // in the log) when that is impossible or the output is already on or starting.
 bool start_audio();
+// The same start on a thread of its own: opening the device takes tens of
+// milliseconds, which then overlap the rest of start-up. finish_audio_start()
+// waits for it and gives its result; every other call here waits for it too.
+void begin_audio_start();
+// The result of the start begun by begin_audio_start(), or of start_audio()
+// called now when none was begun.
+bool finish_audio_start();
 // Output off: the stream is stopped and closed, and every source is discarded.
 void stop_audio();
 // Stops and closes the stream, if there is one (the exit path calls it directly).

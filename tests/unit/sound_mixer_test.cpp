@@ -426,4 +426,37 @@ TEST_F(SoundOutput, TheCallbackAllocatesAndFreesNothing) {
     EXPECT_EQ(destroyed, 8) << "every probe finished within the buffer";
 }
 
+// Start-up opens the device on a thread of its own; what the window then sees
+// is what a start on its own thread would have given.
+TEST_F(SoundOutput, AStartBegunOnItsOwnThreadGivesTheSameResultAndState) {
+    log_capture log(2);
+    begin_audio_start();
+    EXPECT_TRUE(finish_audio_start());
+    EXPECT_TRUE(xirr_audio_enabled());
+    EXPECT_EQ(fake().calls, (std::vector<std::string>{"initialize", "open", "start"}));
+    stop_audio();
+    EXPECT_FALSE(xirr_audio_enabled());
+
+    // A failed start leaves the output off, as a direct one does.
+    fake().reset();
+    fake().open_result = paInvalidSampleRate;
+    begin_audio_start();
+    EXPECT_FALSE(finish_audio_start());
+    EXPECT_FALSE(xirr_audio_enabled());
+    EXPECT_EQ(fake().calls, (std::vector<std::string>{"initialize", "open", "terminate"}));
+
+    // Stopping while the start may still be running waits for it first.
+    fake().reset();
+    begin_audio_start();
+    stop_audio();
+    EXPECT_FALSE(xirr_audio_enabled());
+    EXPECT_EQ(fake().calls,
+              (std::vector<std::string>{"initialize", "open", "start", "stop", "close"}));
+
+    // With none begun, finishing starts the output there and then.
+    fake().reset();
+    EXPECT_TRUE(finish_audio_start());
+    EXPECT_TRUE(xirr_audio_enabled());
+}
+
 } // namespace
