@@ -1,12 +1,15 @@
 #pragma once
 // Large memory blocks straight from the system, aligned to their own size and
-// backed by huge pages where the system allows.
+// backed by huge pages where the system allows. Blocks of 2 MB are prepared
+// one ahead by a thread of their own while they are being taken.
 #include <cstddef>
 
 // A mapping of `size` bytes (a power of two) aligned to `size`; nullptr when
 // the system refuses. Give it back with xirr_unmap_block(block, size).
 char* xirr_map_aligned_block(size_t size);
 void xirr_unmap_block(char* block, size_t size);
+// Gives back the block prepared ahead, once the flood that used them is over.
+void xirr_release_prepared_block();
 
 // Hands the allocator's free pages back to the system (after a burst of
 // traffic the heap keeps what it no longer uses); does nothing where the

@@ -114,6 +114,9 @@ void xirr_mw::settle_tick_rate(bool busy) {
         quiet_ticks_ = 0;
         return;
     }
+    // A burst has just ended: the memory prepared for the next of its blocks
+    // is not needed now.
+    if (!slow_tick_ && quiet_ticks_ == 0) xirr_release_prepared_block();
     if (slow_tick_ || ++quiet_ticks_ < quiet_ticks_before_slow) return;
     slow_tick_ = true;
     main_timer_.Start(slow_tick_ms);

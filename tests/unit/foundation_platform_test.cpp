@@ -5,6 +5,7 @@
 #include "foundation/hash_table.h"
 #include "foundation/lock_file.h"
 #include "foundation/log.h"
+#include "foundation/platform_memory.h"
 #include "foundation/pointer_array.h"
 #include "foundation/threads.h"
 #include "tests/support/log_capture.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -336,6 +338,30 @@ uint32_t reference_string_hash(const std::string& text) {
 }
 
 } // namespace
+
+// Blocks of 2 MB come prepared ahead by a thread of their own; each is still a
+// fresh, zeroed, aligned block of its own, also after the spare was given back.
+TEST(PlatformMemory, PreparedBlocksAreFreshAlignedAndDistinct) {
+    constexpr size_t size = 2 * 1024 * 1024;
+    std::vector<char*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3) xirr_release_prepared_block();
+        char* block = xirr_map_aligned_block(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % size, 0u);
+        for (char* other : blocks)
+            EXPECT_NE(block, other);
+        bool zero = true;
+        for (size_t at = 0; at < size; at += 512)
+            zero = zero && block[at] == 0 && block[at + 511] == 0;
+        EXPECT_TRUE(zero) << "block " << i;
+        std::memset(block, 0x5a, size);
+        blocks.push_back(block);
+    }
+    for (char* block : blocks)
+        xirr_unmap_block(block, size);
+    xirr_release_prepared_block();
+}
 
 TEST(PlatformStringHash, MatchesTheFormulaForTextAndByteRanges) {
     const std::string texts[] = {"",
