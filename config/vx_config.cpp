@@ -408,7 +408,9 @@ void VxConfig::select_character_config(const char* name) {
     xirr_char_config* record = get_or_load(name);
     if (!record) record = create_new_config(name, current_);
     current_ = record;
-    sync_themes_and_panels();
+    // The window restyles for the character below, making the background
+    // again only when its theme or style differs.
+    sync_menu_marks();
     apply_font();
     if (listener_) listener_->config_character_changed();
 }
