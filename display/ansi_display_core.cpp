@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -31,7 +32,11 @@ xirr_ansi_display_core::~xirr_ansi_display_core() {
 void xirr_ansi_display_core::display_socket_data(const char* bytes, int length) {
     if (length <= 0 || !bytes) return;
     has_new_text_ = 1;
-    interpreter_.process(bytes, length, *this);
+    {
+        // One lock for the piece: each run's append then only counts itself in.
+        std::lock_guard<std::recursive_mutex> hold(text_.lock());
+        interpreter_.process(bytes, length, *this);
+    }
     partial_line_pending_ = text_.line_length(text_.get_line_count()) > 0;
 }
 
