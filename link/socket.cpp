@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -133,6 +135,10 @@ int xirr_network_socket::open() {
     close();
     handle_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (handle_ < 0) return xirr_socket_map_errno(errno);
+    // A typed command is a small write that must leave at once, not wait for
+    // the peer to acknowledge the one before (up to its 40 ms delayed ACK).
+    int on = 1;
+    setsockopt(handle_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return 1;
 }
 
@@ -458,6 +464,13 @@ int xirr_tcp_socket::finish_handshake() {
     }
 }
 
+void xirr_tcp_socket::acknowledge_promptly() {
+    // The kernel drops back to delayed ACKs by itself, so this is renewed
+    // before each read from the socket.
+    int on = 1;
+    setsockopt(socket_.handle(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+}
+
 int xirr_tcp_socket::ssl_retry_connect() {
     if (!ssl_) {
         log_error("Error in xirr_tcp_socket::ssl_retry_connect(), NULL ssl context?");
@@ -468,6 +481,7 @@ int xirr_tcp_socket::ssl_retry_connect() {
     int r = SSL_connect(ssl_);
     if (r == 1) {
         state_ = STATE_CONNECTED;
+        acknowledge_promptly();
         return 1;
     }
     int e = SSL_get_error(ssl_, r);
@@ -517,6 +531,7 @@ int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
     if (use_ssl_ && ssl_) {
         ERR_clear_error();
         errno = 0;
+        if (SSL_pending(ssl_) == 0) acknowledge_promptly();
         int r = SSL_read(ssl_, buffer, size);
         if (r > 0) return r;
         int e = SSL_get_error(ssl_, r);
@@ -532,6 +547,7 @@ int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
         close();
         return -1;
     }
+    acknowledge_promptly();
     int r = socket_.receive(buffer, size);
     if (r > 0) return r;
     if (r == 0) return fail(0, &read_error_);

@@ -124,6 +124,10 @@ class xirr_tcp_socket {
   private:
     int ssl_try_connect(bool blocking);
     int ssl_retry_connect();
+    // Acknowledges what arrives at once instead of after the delayed-ACK wait:
+    // a server that holds small writes until its last one is acknowledged
+    // (Nagle) would otherwise keep the next text back for up to 40 ms.
+    void acknowledge_promptly();
     int finish_handshake(); // bounded by handshake_ms_
     int fail(int code, int* field);
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -222,6 +223,11 @@ TEST(LinkSocketPlain, StateMachineAndDoubleConnect) {
             usleep(1000);
     }
     ASSERT_EQ(s.get_state(), xirr_tcp_socket::STATE_CONNECTED);
+    // A small write (a typed command) is not held back for the peer's ACK.
+    int no_delay = 0;
+    socklen_t size = sizeof no_delay;
+    ASSERT_EQ(getsockopt(s.handle(), IPPROTO_TCP, TCP_NODELAY, &no_delay, &size), 0);
+    EXPECT_EQ(no_delay, 1);
     EXPECT_EQ(s.start_nonblocking_connect(loopback(), peer.port), -1);
     EXPECT_EQ(s.error(), -43);
     EXPECT_EQ(s.enable_ssl(), 0);
