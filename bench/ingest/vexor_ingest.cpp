@@ -115,6 +115,16 @@ class bench_connection {
     }
 
     void queue(const std::string& bytes) { out_.append(bytes); }
+    // Takes the bytes over without copying them when nothing else waits, so
+    // a big transcript costs the server no copy while the client is timed.
+    void queue(std::string&& bytes) {
+        if (unsent()) {
+            out_.append(bytes);
+            return;
+        }
+        out_ = std::move(bytes);
+        sent_ = 0;
+    }
     size_t unsent() const { return out_.size() - sent_; }
     bool closed() const { return closed_; }
 
@@ -546,6 +556,15 @@ options parse(int argc, char** argv) {
     return o;
 }
 
+// The client answers a login tag with its status line: once that arrives,
+// everything before the tag has been decoded.
+const std::string login_tag = ";slogin;Bench;elogin;";
+
+std::string with_login(std::string text) {
+    text += login_tag;
+    return text;
+}
+
 class client_run {
   public:
     explicit client_run(const options& o) : o_(o) {
@@ -614,11 +633,11 @@ class client_run {
         fail("no line '" + prefix + "' from the client: " + client_log());
     }
 
-    // Sends bytes, then a login tag; returns when the client has decoded all
-    // of it (its status line) and its processor has gone quiet (shown).
-    void ingest(const std::string& bytes) {
-        connection_->queue(bytes);
-        connection_->queue(";slogin;Bench;elogin;");
+    // Sends the text and the login tag after it (see with_login); returns
+    // when the client has decoded all of it (its status line) and its
+    // processor has gone quiet (shown).
+    void ingest(std::string payload) {
+        connection_->queue(std::move(payload));
         decoded_ = wait_line("vxlstatus ", 600).at;
         shown_ = wait_quiet();
         shown_cpu_ns_ = quiet_cpu_ns_;
@@ -719,7 +738,7 @@ int flood_run(const options& o) {
         make_transcript(std::min<long long>(o.flood_bytes, 20000000), o.seed, &stats);
     client_run run(o);
     run.start();
-    run.ingest(make_transcript(2048, o.seed));
+    run.ingest(with_login(make_transcript(2048, o.seed)));
     // The same typing before the flood: what a quiet client takes (up to a tick).
     x_typist typist;
     double quiet_worst = 0;
@@ -800,11 +819,14 @@ int main(int argc, char** argv) {
     }
     if (o.flood_bytes > 0) return flood_run(o);
 
-    const std::string transcript = make_transcript(o.bytes, o.seed);
+    // Built whole before the client starts: the server then only encrypts
+    // and sends while the client is timed.
+    std::string payload = with_login(make_transcript(o.bytes, o.seed));
+    const size_t bytes = payload.size() - login_tag.size();
     client_run run(o);
     run.start();
-    run.ingest(transcript);
-    report("bytes", double(transcript.size()));
+    run.ingest(std::move(payload));
+    report("bytes", double(bytes));
     report("connect_s", run.connect_seconds());
     report("decoded_s", run.decoded_seconds());
     report("shown_s", run.shown_seconds());
