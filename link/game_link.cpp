@@ -66,6 +66,7 @@ link_result xirr_game_link::connect(const xirr_link_settings& settings) {
 
 link_result xirr_game_link::service(xirr_stream_sink& sink) {
     took_data_ = false;
+    took_bytes_ = false;
     int state = connection_.get_state();
     if (!was_connected_) {
         if (state & xirr_tcp_socket::STATE_CONNECTED) was_connected_ = 1;
@@ -77,6 +78,7 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
         return link_result::lost;
     }
     char buffer[read_size];
+    const unsigned long long received_before = connection_.bytes_received();
     const auto started = std::chrono::steady_clock::now();
     long taken = 0;
     budget_spent_ = false;
@@ -97,15 +99,20 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
             break;
         }
     }
-    if (outgoing_count_ > 0) {
-        int n = connection_.nonblocking_write(outgoing_, outgoing_count_);
-        if (n < 0) {
-            was_connected_ = 0;
-            return link_result::lost;
-        }
-        outgoing_written(n);
+    took_bytes_ = took_data_ || connection_.bytes_received() != received_before;
+    if (!write_outgoing()) {
+        was_connected_ = 0;
+        return link_result::lost;
     }
     return link_result::ok;
+}
+
+bool xirr_game_link::write_outgoing() {
+    if (outgoing_count_ <= 0 || !was_connected_) return true;
+    int n = connection_.nonblocking_write(outgoing_, outgoing_count_);
+    if (n < 0) return false;
+    outgoing_written(n);
+    return true;
 }
 
 const char* xirr_game_link::message(link_result result) {

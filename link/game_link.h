@@ -71,6 +71,11 @@ class xirr_game_link {
     // nullptr while all is well, else the message for the end of the connection.
     link_result service(xirr_stream_sink& sink);
 
+    // Writes what the outgoing buffer holds now, as far as the socket takes
+    // it, on a connection the service has seen up; false when the write
+    // failed (the next service reports the lost connection).
+    bool write_outgoing();
+
     // Decodes one received piece.
     void process_socket_data(const char* bytes, int length, xirr_stream_sink& sink) {
         decoder_.process(bytes, length, sink);
@@ -88,6 +93,9 @@ class xirr_game_link {
     bool budget_spent() const { return budget_spent_; }
     // Whether the last service received anything.
     bool took_data() const { return took_data_; }
+    // Whether it took anything off the socket, text or not (TLS records
+    // such as session tickets carry no text).
+    bool took_bytes() const { return took_bytes_; }
 
     xirr_tcp_socket& connection() { return connection_; }
     xirr_stream_decoder& decoder() { return decoder_; }
@@ -101,4 +109,5 @@ class xirr_game_link {
     xirr_read_budget budget_;
     bool budget_spent_ = false;
     bool took_data_ = false;
+    bool took_bytes_ = false;
 };

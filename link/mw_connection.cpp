@@ -7,13 +7,17 @@
 
 #include <wx/app.h>
 
+// What the client says leaves at once rather than at the next tick; a
+// failed write is reported by the next service as the lost connection.
 void xirr_mw::append_outgoing_string(const char* text) {
     game_link_.append_outgoing_string(text);
+    game_link_.write_outgoing();
     wake_main_timer();
 }
 
 void xirr_mw::send_line(const char* text) {
     game_link_.send_line(text);
+    game_link_.write_outgoing();
     wake_main_timer();
 }
 

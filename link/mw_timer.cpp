@@ -140,11 +140,14 @@ void xirr_mw::socket_readable() {
     socket_watch_.reset();
     if (slow_tick_) wake_main_timer();
     socket_handler();
+    // What the text changed (a login, say) is told to the server at once.
+    if (is_logged_in() && client_status_dirty_) send_client_status();
     // A wake that brought nothing (a hang-up the read does not report yet)
-    // waits for the next tick instead of firing again at once.
+    // waits for the next tick instead of firing again at once; one that
+    // brought only TLS records (session tickets) keeps watching for the text.
     if (game_link_.took_data())
         read_between_ticks_ = true;
-    else
+    else if (!game_link_.took_bytes())
         socket_watch_.reset();
 }
 

@@ -522,6 +522,11 @@ bool is_end_of_stream(int ssl_error) {
 }
 } // namespace
 
+unsigned long long xirr_tcp_socket::bytes_received() const {
+    if (use_ssl_ && ssl_) return BIO_number_read(SSL_get_rbio(ssl_));
+    return plain_bytes_received_;
+}
+
 int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
     if (state_ != STATE_CONNECTED) {
         read_error_ = XIRR_SOCKET_NOT_CONNECTED;
@@ -549,7 +554,10 @@ int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
     }
     acknowledge_promptly();
     int r = socket_.receive(buffer, size);
-    if (r > 0) return r;
+    if (r > 0) {
+        plain_bytes_received_ += unsigned(r);
+        return r;
+    }
     if (r == 0) return fail(0, &read_error_);
     read_error_ = r;
     if (xirr_socket_error_is_transient(r)) return 0;

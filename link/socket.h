@@ -109,6 +109,9 @@ class xirr_tcp_socket {
     int error() const { return error_; }
     // The descriptor to watch for readability; -1 while closed.
     int handle() const { return socket_.handle(); }
+    // Bytes taken off the socket so far, TLS records included (a session
+    // ticket moves this without giving the reader any text).
+    unsigned long long bytes_received() const;
 
     // A name the resolver cannot answer within limit_ms counts as not found,
     // so a dead name server cannot freeze the window.
@@ -133,6 +136,7 @@ class xirr_tcp_socket {
 
     SSL* ssl_ = nullptr;
     int use_ssl_ = 0;
+    unsigned long long plain_bytes_received_ = 0;
     xirr_network_socket socket_;
     sockaddr_in address_{};
     int state_ = STATE_CLOSED;

@@ -2,7 +2,8 @@
 // first tick connects, server text reaches the main display, and the end of
 // the connection resets the login state and title once, then stays quiet; a
 // burst beyond one tick's read budget is read on while the toolkit is idle; a
-// quiet client slows its tick and still shows and answers the server at once.
+// quiet client slows its tick and still shows and answers the server at once;
+// between ticks text comes in and lines go out at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +199,45 @@ TEST(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
     EXPECT_TRUE(run_until([&] {
         const std::vector<std::string> lines = server.received_lines();
         return std::find(lines.begin(), lines.end(), "answer") != lines.end();
+    })) << server.log();
+    EXPECT_EQ(server.finish(20000), 0) << server.log();
+    window->Destroy();
+}
+
+// Between ticks the watched socket brings the server's text in, also when the
+// first thing it brings is the TLS session tickets (no text), and a line the
+// client sends leaves at once. No tick runs here after the connecting ones.
+TEST(LinkMainWindow, BetweenTicksTextComesInAndLinesGoOutAtOnce) {
+    ASSERT_EQ(init_ssl(), 1);
+    temp_dir t;
+    scoped_env home("HOME", t.path());
+    scripted_server server(std::string(connect_steps) + "sleep 300\n"
+                                                        "send Hello between ticks\\n\n"
+                                                        "expect reply\n"
+                                                        "sleep 200\n"
+                                                        "close\n");
+    ASSERT_GT(server.port(), 0);
+    xirr_mw* window = window_connecting_to(server);
+    ASSERT_NE(window, nullptr);
+    window->socket_handler(); // connects
+    window->socket_handler(); // notes the connection, introduces the client
+    ASSERT_TRUE(window->is_connected());
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto run_until = [&](auto done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    EXPECT_TRUE(run_until([&] {
+        return shown_text(window).find("Hello between ticks") != std::string::npos;
+    })) << server.log();
+    window->send_line("reply");
+    EXPECT_TRUE(run_until([&] {
+        const std::vector<std::string> lines = server.received_lines();
+        return std::find(lines.begin(), lines.end(), "reply") != lines.end();
     })) << server.log();
     EXPECT_EQ(server.finish(20000), 0) << server.log();
     window->Destroy();
