@@ -6,6 +6,7 @@
 // (display/ansi_display.h) adds the scroll bar, the border and the events
 // through the hooks at the bottom.
 #include "display/ansi_interpreter.h"
+#include "display/pooled_allocator.h"
 #include "display/scrollback_budget.h"
 #include "display/text_store.h"
 #include "display/textctrl_model.h"
@@ -69,7 +70,8 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void clear_display();
     void rerender();
     void rerender_flush();
-    const std::deque<xirr_render_list>& render_list() const { return render_list_; }
+    using render_lists = std::deque<xirr_render_list, xirr_pooled_allocator<xirr_render_list>>;
+    const render_lists& render_list() const { return render_list_; }
     // The run not yet closed into a node.
     const char* pending_text() const { return store_.open_text(); }
     size_t pending_length() const { return store_.open_length(); }
@@ -168,7 +170,7 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     int scroll_position_ = 0;
     int no_scroll_lock_ = 0;
 
-    std::deque<xirr_render_list> render_list_;
+    render_lists render_list_;
     // Node texts (the open run is the pending run), shared with the text
     // control: game text is held once.
     xirr_text_store store_;

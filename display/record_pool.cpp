@@ -1,5 +1,6 @@
 #include "display/record_pool.h"
 
+#include "display/pooled_allocator.h"
 #include "display/text_store.h"
 #include "foundation/log.h"
 
@@ -7,25 +8,46 @@
 #include <cstdlib>
 #include <vector>
 
-void xirr_record_pool::refill() {
-    size_t bytes = xirr_text_store::block_size;
-    char* block = refills_++ ? xirr_text_store::huge_block() : nullptr;
-    if (!block) {
-        bytes = first_block_bytes_ < size_ ? size_ : first_block_bytes_;
-        block = static_cast<char*>(std::malloc(bytes));
+namespace {
+
+constexpr size_t first_block_bytes = 256 * 1024;
+
+char* carve_next = nullptr;
+char* carve_end = nullptr;
+int refills = 0;
+
+} // namespace
+
+void* xirr_record_pool::carve(size_t bytes) {
+    if (size_t(carve_end - carve_next) < bytes) {
+        // The rest of the old block (less than one record) is left unused.
+        size_t size = xirr_text_store::block_size;
+        char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
         if (!block) {
-            char message[200];
-            std::snprintf(message, sizeof message,
-                          "Error in xirr_record_pool, no memory for %zu records of size %zu.  "
-                          "Failing and exiting.",
-                          bytes / size_, size_);
-            log_channel(message, LOG_CONSTRUCTION);
-            std::exit(1);
+            size = first_block_bytes;
+            block = static_cast<char*>(std::malloc(size));
+            if (!block) {
+                char message[200];
+                std::snprintf(message, sizeof message,
+                              "Error in xirr_record_pool, no memory for %zu bytes of records.  "
+                              "Failing and exiting.",
+                              size);
+                log_channel(message, LOG_CONSTRUCTION);
+                std::exit(1);
+            }
+            // Kept reachable for leak checkers: the records point only inside it.
+            static auto* blocks = new std::vector<void*>;
+            blocks->push_back(block);
         }
-        // Kept reachable for leak checkers: the records point only inside it.
-        static auto* blocks = new std::vector<void*>;
-        blocks->push_back(block);
+        carve_next = block;
+        carve_end = block + size;
     }
-    carve_next_ = block;
-    carve_end_ = block + bytes / size_ * size_;
+    void* record = carve_next;
+    carve_next += bytes;
+    return record;
+}
+
+xirr_record_pool& xirr_node_pool() {
+    static xirr_record_pool pool(xirr_pooled_allocator<char>::node_bytes);
+    return pool;
 }

@@ -22,14 +22,14 @@ namespace {
 
 // Chunk records and line pages come from pools shared by every control.
 xirr_record_pool& chunk_pool() {
-    static xirr_record_pool pool(sizeof(xirr_textctrl_chunk), 262144);
+    static xirr_record_pool pool(sizeof(xirr_textctrl_chunk));
     return pool;
 }
 
 } // namespace
 
 xirr_record_pool& xirr_textctrl_model::line_page_pool() {
-    static xirr_record_pool pool(sizeof(xirr_textctrl_line) * line_page_size, 65536);
+    static xirr_record_pool pool(sizeof(xirr_textctrl_line) * line_page_size);
     return pool;
 }
 

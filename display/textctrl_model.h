@@ -3,6 +3,7 @@
 // appended (masters), the display lines wrapped to the control width,
 // and the view line. Its selection (display/textctrl_selection.h) reads it;
 // painting, colour flashes and the widget (display/textctrl.h) sit beside it.
+#include "display/pooled_allocator.h"
 #include "display/text_store.h"
 #include "display/textctrl_selection.h"
 #include "graphics/color.h"
@@ -141,7 +142,9 @@ class xirr_textctrl_model {
 
     // ---- diagnostics ----
     int master_chunk_count() const { return int(masters_.size()); }
-    const std::deque<xirr_textctrl_master>& masters() const { return masters_; }
+    using master_list =
+        std::deque<xirr_textctrl_master, xirr_pooled_allocator<xirr_textctrl_master>>;
+    const master_list& masters() const { return masters_; }
     long long line_index_growths() const { return index_growths_; }
     size_t text_bytes_held() const { return store_.bytes_held(); }
     int shared_master_count() const;
@@ -190,7 +193,7 @@ class xirr_textctrl_model {
     int skip_leading_newlines_ = 1;
     int word_wrap_ = 1;
 
-    std::deque<xirr_textctrl_master> masters_;
+    master_list masters_;
     xirr_text_store store_;
     xirr_text_store* shared_ = nullptr;
 
