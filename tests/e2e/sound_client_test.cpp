@@ -3,6 +3,7 @@
 // plugin in the test HOME) a "sound" tag from the server reaches the output.
 #include "sound/audio_output.h"
 #include "sound/ogg_decode.h"
+#include "tests/support/audio_capture.h"
 #include "tests/support/process.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x11.h"
@@ -60,52 +61,6 @@ TEST(SoundClient, WithoutADeviceAudioTurnsOffAndTheStatusLineSaysSo) {
     EXPECT_EQ(run.server->exit_status(), 0) << read_file(run.t / "server.log");
 }
 
-std::string bytes_of(const std::vector<int16_t>& samples) {
-    std::string bytes(samples.size() * 2, '\0');
-    for (size_t i = 0; i < samples.size(); ++i) {
-        bytes[2 * i] = char(uint16_t(samples[i]) & 0xff);
-        bytes[2 * i + 1] = char(uint16_t(samples[i]) >> 8);
-    }
-    return bytes;
-}
-
-// Follows the capture file as the client writes it. The null device is not
-// paced, so the file grows fast (tens of megabytes a second): each look reads
-// in bulk only what was there when it began, searches the bytes (a match must
-// start on a sample) and keeps only one sound's length of overlap.
-struct capture_follower {
-    std::string path;
-    std::string seen;
-    size_t offset = 0;
-
-    bool heard(const std::vector<int16_t>& sound, const child_process&, int seconds) {
-        const std::string wanted = bytes_of(sound);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            std::ifstream in(path, std::ios::binary | std::ios::ate);
-            const std::streamoff end = in ? std::streamoff(in.tellg()) : 0;
-            if (end > std::streamoff(offset)) {
-                const size_t more = size_t(end - std::streamoff(offset)) & ~size_t(3);
-                const size_t old_size = seen.size();
-                seen.resize(old_size + more);
-                in.seekg(std::streamoff(offset));
-                in.read(&seen[old_size], std::streamsize(more));
-                offset += more;
-            }
-            for (size_t at = seen.find(wanted); at != std::string::npos;
-                 at = seen.find(wanted, at + 1))
-                if (at % 2 == 0) {
-                    seen.clear();
-                    return true;
-                }
-            const size_t keep = wanted.size();
-            if (seen.size() > keep) seen.erase(0, (seen.size() - keep) & ~size_t(3));
-            if (std::chrono::steady_clock::now() > give_up) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-};
-
 TEST(SoundClient, ASoundTagAndAButtonClickAreHeard) {
     scripted_server run(std::string(login_steps) +
                         "expect-prefix vxlstatus 1\n"
@@ -135,7 +90,7 @@ TEST(SoundClient, ASoundTagAndAButtonClickAreHeard) {
     }
 
     child_process client(run.client_args(), env, run.t / "client.txt");
-    EXPECT_TRUE(capture.heard(hit, client, 25))
+    EXPECT_TRUE(capture.heard(hit, 25))
         << read_file(run.t / "server.log") << read_file(run.t / "client.txt");
 
     // The only hint button the server defined comes first in the right column,
@@ -156,7 +111,7 @@ TEST(SoundClient, ASoundTagAndAButtonClickAreHeard) {
                  std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
                  " click 1 >/dev/null 2>&1")
                     .c_str());
-    EXPECT_TRUE(capture.heard(click, client, 15)) << "the click sound";
+    EXPECT_TRUE(capture.heard(click, 15)) << "the click sound";
     client.kill_now();
 }
 

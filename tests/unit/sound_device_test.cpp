@@ -4,16 +4,14 @@
 #include "sound/audio_output.h"
 #include "sound/ogg_decode.h"
 #include "sound/soundpack.h"
+#include "tests/support/audio_capture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 #include "tests/unit/sound_ogg_files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -51,18 +49,10 @@ TEST(SoundDevice, ASoundTagIsHeardOnTheRealOutput) {
     pack.parse_audio_tag("chime");
 
     // The null device is not paced: the file grows as fast as the callback
-    // runs, so the sound shows up quickly. Poll for it, with a generous bound.
-    bool heard = false;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!heard && std::chrono::steady_clock::now() < give_up) {
-        if (file_exists(capture)) {
-            const std::vector<int16_t> out = samples_in(read_file(capture));
-            heard =
-                std::search(out.begin(), out.end(), expected.begin(), expected.end()) != out.end();
-            ASSERT_LT(out.size(), 100u * 1000 * 1000) << "the sound never came";
-        }
-        if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // runs, so the sound shows up quickly, with a generous bound.
+    capture_follower follower;
+    follower.path = capture;
+    const bool heard = follower.heard(expected, 30);
     EXPECT_FALSE(xirr_audio_starting()) << "the first buffer has been delivered";
     stop_audio();
     EXPECT_TRUE(heard);
