@@ -56,6 +56,22 @@ bool service_until(xirr_mw* window, const std::function<bool()>& done) {
     return done();
 }
 
+// Runs the toolkit's event loop (no tick is forced) until `done` holds (20 s at most).
+bool yield_until(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+// Whether the server has received the line.
+bool received(scripted_server& server, const std::string& line) {
+    const std::vector<std::string> lines = server.received_lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     ASSERT_EQ(init_ssl(), 1);
     temp_dir t;
@@ -178,28 +194,17 @@ TEST(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
     xirr_mw* window = window_connecting_to(server);
     ASSERT_NE(window, nullptr);
     window->delayed_initialization();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto run_until = [&](auto done) {
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    };
     auto slow = [&] { return window->main_tick_period() == xirr_mw::slow_tick_ms; };
 
-    ASSERT_TRUE(run_until([&] { return window->is_connected() && slow(); })) << server.log();
-    ASSERT_TRUE(run_until([&] {
+    ASSERT_TRUE(yield_until([&] { return window->is_connected() && slow(); })) << server.log();
+    ASSERT_TRUE(yield_until([&] {
         return shown_text(window).find("Hello while slow") != std::string::npos;
     })) << server.log();
 
-    ASSERT_TRUE(run_until(slow));
+    ASSERT_TRUE(yield_until(slow));
     window->send_line("answer");
     EXPECT_EQ(window->main_tick_period(), xirr_mw::main_tick_ms);
-    EXPECT_TRUE(run_until([&] {
-        const std::vector<std::string> lines = server.received_lines();
-        return std::find(lines.begin(), lines.end(), "answer") != lines.end();
-    })) << server.log();
+    EXPECT_TRUE(yield_until([&] { return received(server, "answer"); })) << server.log();
     EXPECT_EQ(server.finish(20000), 0) << server.log();
     window->Destroy();
 }
@@ -223,22 +228,11 @@ TEST(LinkMainWindow, BetweenTicksTextComesInAndLinesGoOutAtOnce) {
     window->socket_handler(); // notes the connection, introduces the client
     ASSERT_TRUE(window->is_connected());
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto run_until = [&](auto done) {
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    };
-    EXPECT_TRUE(run_until([&] {
+    EXPECT_TRUE(yield_until([&] {
         return shown_text(window).find("Hello between ticks") != std::string::npos;
     })) << server.log();
     window->send_line("reply");
-    EXPECT_TRUE(run_until([&] {
-        const std::vector<std::string> lines = server.received_lines();
-        return std::find(lines.begin(), lines.end(), "reply") != lines.end();
-    })) << server.log();
+    EXPECT_TRUE(yield_until([&] { return received(server, "reply"); })) << server.log();
     EXPECT_EQ(server.finish(20000), 0) << server.log();
     window->Destroy();
 }
