@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -44,7 +45,11 @@ class prepared_blocks {
             wanted_ = true;
             if (!started_) {
                 started_ = true;
-                std::thread([this] { run(); }).detach();
+                try {
+                    std::thread([this] { run(); }).detach();
+                } catch (const std::system_error&) {
+                    // No thread to spare: every block is then mapped when asked for.
+                }
             }
         }
         wake_.notify_one();

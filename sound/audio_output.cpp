@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -133,7 +134,11 @@ bool start_audio() {
 
 void begin_audio_start() {
     settle_background_start();
-    starter.thread = std::thread([] { starter.result = start_audio_now(); });
+    try {
+        starter.thread = std::thread([] { starter.result = start_audio_now(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: finish_audio_start() starts it there and then.
+    }
 }
 
 bool finish_audio_start() {
