@@ -31,8 +31,6 @@ class xirr_record_pool {
         free_ = record;
     }
 
-    size_t record_size() const { return size_; }
-
   private:
     // `bytes` fresh bytes from the shared block.
     static void* carve(size_t bytes);
