@@ -7,43 +7,47 @@
 #include <algorithm>
 
 // The key rules name the toolkit's codes by our own names; they must agree.
-static_assert(VXK_BACK == WXK_BACK);
-static_assert(VXK_RETURN == WXK_RETURN);
-static_assert(VXK_ESCAPE == WXK_ESCAPE);
-static_assert(VXK_CLEAR == WXK_CLEAR);
-static_assert(VXK_END == WXK_END);
-static_assert(VXK_HOME == WXK_HOME);
-static_assert(VXK_LEFT == WXK_LEFT);
-static_assert(VXK_UP == WXK_UP);
-static_assert(VXK_RIGHT == WXK_RIGHT);
-static_assert(VXK_DOWN == WXK_DOWN);
-static_assert(VXK_NUMPAD0 == WXK_NUMPAD0);
-static_assert(VXK_NUMPAD1 == WXK_NUMPAD1);
-static_assert(VXK_NUMPAD2 == WXK_NUMPAD2);
-static_assert(VXK_NUMPAD3 == WXK_NUMPAD3);
-static_assert(VXK_NUMPAD4 == WXK_NUMPAD4);
-static_assert(VXK_NUMPAD5 == WXK_NUMPAD5);
-static_assert(VXK_NUMPAD6 == WXK_NUMPAD6);
-static_assert(VXK_NUMPAD7 == WXK_NUMPAD7);
-static_assert(VXK_NUMPAD8 == WXK_NUMPAD8);
-static_assert(VXK_NUMPAD9 == WXK_NUMPAD9);
-static_assert(VXK_F1 == WXK_F1);
-static_assert(VXK_F3 == WXK_F3);
-static_assert(VXK_F12 == WXK_F12);
-static_assert(VXK_PAGEUP == WXK_PAGEUP);
-static_assert(VXK_PAGEDOWN == WXK_PAGEDOWN);
-static_assert(VXK_NUMPAD_ENTER == WXK_NUMPAD_ENTER);
-static_assert(VXK_NUMPAD_HOME == WXK_NUMPAD_HOME);
-static_assert(VXK_NUMPAD_LEFT == WXK_NUMPAD_LEFT);
-static_assert(VXK_NUMPAD_UP == WXK_NUMPAD_UP);
-static_assert(VXK_NUMPAD_RIGHT == WXK_NUMPAD_RIGHT);
-static_assert(VXK_NUMPAD_DOWN == WXK_NUMPAD_DOWN);
-static_assert(VXK_NUMPAD_PAGEUP == WXK_NUMPAD_PAGEUP);
-static_assert(VXK_NUMPAD_PAGEDOWN == WXK_NUMPAD_PAGEDOWN);
-static_assert(VXK_NUMPAD_END == WXK_NUMPAD_END);
-static_assert(VXK_NUMPAD_BEGIN == WXK_NUMPAD_BEGIN);
-static_assert(VXK_NUMPAD_ADD == WXK_NUMPAD_ADD);
-static_assert(VXK_NUMPAD_SUBTRACT == WXK_NUMPAD_SUBTRACT);
+// Compared as numbers: the two are different enumerations.
+constexpr bool same_key(int ours, int toolkit) {
+    return ours == toolkit;
+}
+static_assert(same_key(VXK_BACK, WXK_BACK));
+static_assert(same_key(VXK_RETURN, WXK_RETURN));
+static_assert(same_key(VXK_ESCAPE, WXK_ESCAPE));
+static_assert(same_key(VXK_CLEAR, WXK_CLEAR));
+static_assert(same_key(VXK_END, WXK_END));
+static_assert(same_key(VXK_HOME, WXK_HOME));
+static_assert(same_key(VXK_LEFT, WXK_LEFT));
+static_assert(same_key(VXK_UP, WXK_UP));
+static_assert(same_key(VXK_RIGHT, WXK_RIGHT));
+static_assert(same_key(VXK_DOWN, WXK_DOWN));
+static_assert(same_key(VXK_NUMPAD0, WXK_NUMPAD0));
+static_assert(same_key(VXK_NUMPAD1, WXK_NUMPAD1));
+static_assert(same_key(VXK_NUMPAD2, WXK_NUMPAD2));
+static_assert(same_key(VXK_NUMPAD3, WXK_NUMPAD3));
+static_assert(same_key(VXK_NUMPAD4, WXK_NUMPAD4));
+static_assert(same_key(VXK_NUMPAD5, WXK_NUMPAD5));
+static_assert(same_key(VXK_NUMPAD6, WXK_NUMPAD6));
+static_assert(same_key(VXK_NUMPAD7, WXK_NUMPAD7));
+static_assert(same_key(VXK_NUMPAD8, WXK_NUMPAD8));
+static_assert(same_key(VXK_NUMPAD9, WXK_NUMPAD9));
+static_assert(same_key(VXK_F1, WXK_F1));
+static_assert(same_key(VXK_F3, WXK_F3));
+static_assert(same_key(VXK_F12, WXK_F12));
+static_assert(same_key(VXK_PAGEUP, WXK_PAGEUP));
+static_assert(same_key(VXK_PAGEDOWN, WXK_PAGEDOWN));
+static_assert(same_key(VXK_NUMPAD_ENTER, WXK_NUMPAD_ENTER));
+static_assert(same_key(VXK_NUMPAD_HOME, WXK_NUMPAD_HOME));
+static_assert(same_key(VXK_NUMPAD_LEFT, WXK_NUMPAD_LEFT));
+static_assert(same_key(VXK_NUMPAD_UP, WXK_NUMPAD_UP));
+static_assert(same_key(VXK_NUMPAD_RIGHT, WXK_NUMPAD_RIGHT));
+static_assert(same_key(VXK_NUMPAD_DOWN, WXK_NUMPAD_DOWN));
+static_assert(same_key(VXK_NUMPAD_PAGEUP, WXK_NUMPAD_PAGEUP));
+static_assert(same_key(VXK_NUMPAD_PAGEDOWN, WXK_NUMPAD_PAGEDOWN));
+static_assert(same_key(VXK_NUMPAD_END, WXK_NUMPAD_END));
+static_assert(same_key(VXK_NUMPAD_BEGIN, WXK_NUMPAD_BEGIN));
+static_assert(same_key(VXK_NUMPAD_ADD, WXK_NUMPAD_ADD));
+static_assert(same_key(VXK_NUMPAD_SUBTRACT, WXK_NUMPAD_SUBTRACT));
 
 input_host& no_input_host() {
     static null_input_host host;

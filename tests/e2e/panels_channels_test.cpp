@@ -47,7 +47,9 @@ TEST(ChannelSession, ChannelTextShowsInItsTabNotInTheMainDisplay) {
     // The status line reports the window on and duplication off.
     ASSERT_TRUE(s.wait_for_received("vxlstatus "));
     for (const std::string& line : s.server->received_lines())
-        if (line.rfind("vxlstatus ", 0) == 0) EXPECT_EQ(line.substr(10 + 15, 2), "10") << line;
+        if (line.rfind("vxlstatus ", 0) == 0) {
+            EXPECT_EQ(line.substr(10 + 15, 2), "10") << line;
+        }
 
     int w = 0, h = 0;
     std::vector<int> rows;

@@ -84,7 +84,9 @@ TEST_F(EmbeddedWindow, BitmapIsRecreatedOnlyOnARealSizeChange) {
         EXPECT_EQ(panel->GetSize(), wxSize(c.bitmap_w, c.bitmap_h));
         ASSERT_FALSE(panel->layouts.empty()) << c.w << "x" << c.h;
         EXPECT_EQ(panel->layouts.back(), c.recreated) << c.w << "x" << c.h;
-        if (c.with_position) EXPECT_EQ(panel->GetPosition(), wxPoint(c.x, c.y));
+        if (c.with_position) {
+            EXPECT_EQ(panel->GetPosition(), wxPoint(c.x, c.y));
+        }
     }
     panel->layouts.clear();
     panel->relayout();

@@ -138,7 +138,8 @@ TEST_F(sound_window, TheOrderlyExitClosesTheStream) {
     fake().calls.clear();
     window->system_shutdown_handler();
     for (int i = 0; i < 9; ++i) {
-        wxTimerEvent event;
+        wxTimer timer;
+        wxTimerEvent event(timer);
         window->OnTimer(event);
     }
     // The exit destroyed the window; delete it now, before its timer can run

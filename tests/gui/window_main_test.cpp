@@ -85,7 +85,8 @@ struct window_fixture : ::testing::Test {
         window->GetEventHandler()->ProcessEvent(event);
     }
     void tick() {
-        wxTimerEvent event;
+        wxTimer timer;
+        wxTimerEvent event(timer);
         window->OnTimer(event);
     }
 };

@@ -27,13 +27,6 @@ struct decode_case {
     std::vector<std::string> log;  // "bogus char" lines as "<code>@<section>"
 };
 
-std::string lines(std::initializer_list<std::string> ls) {
-    std::string s;
-    for (const std::string& l : ls)
-        s += l + "\n";
-    return s;
-}
-
 // Empty lines up to a section: n lines of one placeholder character '@' (0).
 std::string filler(int n) {
     std::string s;

@@ -266,8 +266,12 @@ TEST_F(config_test, FileTruncatedAtEveryByteLoadsEveryElementBeforeTheCut) {
             else
                 EXPECT_TRUE(value == defaults.*m.field || value == original.*m.field) << m.tag;
         }
-        if (complete("font")) EXPECT_EQ(r->font, original.font);
-        if (complete("button_font")) EXPECT_EQ(r->button_font, original.button_font);
+        if (complete("font")) {
+            EXPECT_EQ(r->font, original.font);
+        }
+        if (complete("button_font")) {
+            EXPECT_EQ(r->button_font, original.button_font);
+        }
         // Each placement whose name is complete is present, with its complete numbers.
         size_t from = text.find("<popup_window_list>");
         size_t expected_placements = 0;
@@ -277,8 +281,12 @@ TEST_F(config_test, FileTruncatedAtEveryByteLoadsEveryElementBeforeTheCut) {
             ASSERT_GT(r->popup_window_list.size(), expected_placements);
             const auto& got = r->popup_window_list[expected_placements];
             EXPECT_STREQ(got.name, p.name);
-            if (complete("x", start)) EXPECT_EQ(got.x, p.x);
-            if (complete("height", start)) EXPECT_EQ(got.height, p.height);
+            if (complete("x", start)) {
+                EXPECT_EQ(got.x, p.x);
+            }
+            if (complete("height", start)) {
+                EXPECT_EQ(got.height, p.height);
+            }
             expected_placements++;
             from = text.find("</single_popup_window>", start) + 1;
         }

@@ -280,11 +280,21 @@ TEST_F(config_test, SystemFileTruncatedAtEveryByte) {
             size_t end = text.find(std::string("</") + tag + ">");
             return end + strlen(tag) + 3 <= cut;
         };
-        if (complete("curr_config")) EXPECT_EQ(c.current_char_cfg()->name, "Hero");
-        if (complete("system_audio_enable")) EXPECT_EQ(c.get_system_audio_enable(), 0);
-        if (complete("last_voting_time")) EXPECT_EQ(c.get_last_voting_time(), 5);
-        if (complete("voting_reminders")) EXPECT_EQ(c.get_voting_reminders(), 0);
-        if (complete("vote_menu2_url")) EXPECT_STREQ(c.get_vote_menu_url(2), "u");
+        if (complete("curr_config")) {
+            EXPECT_EQ(c.current_char_cfg()->name, "Hero");
+        }
+        if (complete("system_audio_enable")) {
+            EXPECT_EQ(c.get_system_audio_enable(), 0);
+        }
+        if (complete("last_voting_time")) {
+            EXPECT_EQ(c.get_last_voting_time(), 5);
+        }
+        if (complete("voting_reminders")) {
+            EXPECT_EQ(c.get_voting_reminders(), 0);
+        }
+        if (complete("vote_menu2_url")) {
+            EXPECT_STREQ(c.get_vote_menu_url(2), "u");
+        }
     }
 }
 

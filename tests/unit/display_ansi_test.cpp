@@ -73,7 +73,9 @@ TEST(DisplayAnsi, InterpreterTable) {
             d.display_socket_data(r.bytes.data(), int(split));
             d.display_socket_data(r.bytes.data() + split, int(r.bytes.size() - split));
             EXPECT_EQ(colored_text(m), r.shown) << r.name << " split " << split;
-            if (!r.log.empty()) EXPECT_TRUE(logs.saw(r.log)) << r.name << " split " << split;
+            if (!r.log.empty()) {
+                EXPECT_TRUE(logs.saw(r.log)) << r.name << " split " << split;
+            }
         }
     }
 }

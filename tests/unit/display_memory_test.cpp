@@ -336,7 +336,9 @@ TEST(DisplayMemory, FloodWithoutLineFeedsStaysUnderTheBudget) {
         }
         ASSERT_GE(tail.size(), piece.size()) << c.name;
         EXPECT_EQ(tail.substr(tail.size() - piece.size()), piece) << c.name;
-        if (c.zero_width) EXPECT_EQ(m.line_text(last - 1).size(), longest) << c.name;
+        if (c.zero_width) {
+            EXPECT_EQ(m.line_text(last - 1).size(), longest) << c.name;
+        }
     }
 }
 

@@ -259,7 +259,9 @@ TEST(LinkSocketPlain, OrderlyCloseAndResetTellApart) {
         while ((r = s.timed_read(buffer, sizeof buffer, 5000)) > 0)
             got += r;
         // A reset may discard the unread bytes; an orderly close never does.
-        if (!reset) EXPECT_EQ(got, 2);
+        if (!reset) {
+            EXPECT_EQ(got, 2);
+        }
         EXPECT_EQ(r, -1);
         EXPECT_EQ(s.read_error(), reset ? -21 : 0);
         EXPECT_EQ(s.state(), xirr_tcp_socket::STATE_CLOSED);

@@ -76,7 +76,9 @@ TEST(Themes, CodesSelectTheirRecordsAndUnknownCodesGiveBlue) {
     const int codes[] = {2, 40, 0, 50, 60, 70, 1, 80, 90};
     for (int a : codes)
         for (int b : codes)
-            if (a != b) EXPECT_FALSE(same(*find_button_theme(a), *find_button_theme(b)));
+            if (a != b) {
+                EXPECT_FALSE(same(*find_button_theme(a), *find_button_theme(b)));
+            }
     switch_button_theme(theme_code_blue);
     switch_background_theme(theme_code_blue);
 }
