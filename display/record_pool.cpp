@@ -2,10 +2,8 @@
 
 #include "display/pooled_allocator.h"
 #include "display/text_store.h"
-#include "foundation/log.h"
+#include "foundation/bulk_allocate.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -24,17 +22,11 @@ void* xirr_record_pool::carve(size_t bytes) {
         size_t size = xirr_text_store::block_size;
         char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
         if (!block) {
+            // One object of a whole block: its failures are logged, and end the
+            // program, as for any pooled record.
             size = first_block_bytes;
-            block = static_cast<char*>(std::malloc(size));
-            if (!block) {
-                char message[200];
-                std::snprintf(message, sizeof message,
-                              "Error in xirr_record_pool, no memory for %zu bytes of records.  "
-                              "Failing and exiting.",
-                              size);
-                log_channel(message, LOG_CONSTRUCTION);
-                std::exit(1);
-            }
+            block = static_cast<char*>(
+                xirr_bulk_allocate(int(size), "class xirr_textctrl_chunk", int(size)));
             // Kept reachable for leak checkers: the records point only inside it.
             static auto* blocks = new std::vector<void*>;
             blocks->push_back(block);
