@@ -42,8 +42,6 @@ void settle_background_start() {
     if (starter.thread.joinable()) starter.thread.join();
 }
 
-bool start_audio_now();
-
 constexpr double sample_rate = 44100;
 constexpr unsigned long frames_per_buffer = 1024;
 
@@ -113,6 +111,25 @@ bool start_audio_internal() {
     return true;
 }
 
+bool start_audio_now() {
+    if (starting) {
+        XIRR_LOG(2, "Error in start_audio(), startup already in progress.\n");
+        return false;
+    }
+    if (enabled) {
+        XIRR_LOG(2, "Error in start_audio(), audio already enabled.\n");
+        return false;
+    }
+    reap_sources();
+    enabled = 1;
+    if (!start_audio_internal()) {
+        enabled = 0;
+        stream = nullptr;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void xirr_audio_use_library(const xirr_audio_library* replacement) {
@@ -146,27 +163,6 @@ bool finish_audio_start() {
     starter.thread.join();
     return starter.result;
 }
-
-namespace {
-bool start_audio_now() {
-    if (starting) {
-        XIRR_LOG(2, "Error in start_audio(), startup already in progress.\n");
-        return false;
-    }
-    if (enabled) {
-        XIRR_LOG(2, "Error in start_audio(), audio already enabled.\n");
-        return false;
-    }
-    reap_sources();
-    enabled = 1;
-    if (!start_audio_internal()) {
-        enabled = 0;
-        stream = nullptr;
-        return false;
-    }
-    return true;
-}
-} // namespace
 
 void stop_audio() {
     settle_background_start();
