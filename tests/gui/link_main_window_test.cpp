@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,16 +73,31 @@ bool received(scripted_server& server, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
-    ASSERT_EQ(init_ssl(), 1);
+// Each test has its own HOME, a scripted server that runs the test's script
+// once the client has introduced itself, and a main window connecting to it.
+class LinkMainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(init_ssl(), 1); }
+    void TearDown() override {
+        if (window) window->Destroy();
+    }
+    void connect_to(const std::string& script) {
+        server = std::make_unique<scripted_server>(std::string(connect_steps) + script);
+        ASSERT_GT(server->port(), 0);
+        window = window_connecting_to(*server);
+        ASSERT_NE(window, nullptr);
+    }
+
     temp_dir t;
-    scoped_env home("HOME", t.path());
-    scripted_server server(std::string(connect_steps) + "send Hello from the server\\n\n"
-                                                        "sleep 200\n"
-                                                        "close\n");
-    ASSERT_GT(server.port(), 0);
-    xirr_mw* window = window_connecting_to(server);
-    ASSERT_NE(window, nullptr);
+    scoped_env home{"HOME", t.path()};
+    std::unique_ptr<scripted_server> server;
+    xirr_mw* window = nullptr;
+};
+
+TEST_F(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
+    ASSERT_NO_FATAL_FAILURE(connect_to("send Hello from the server\\n\n"
+                                       "sleep 200\n"
+                                       "close\n"));
     window->process_tagged_data("login", "", 0);
     ASSERT_TRUE(window->is_logged_in());
     window->SetTitle("Mirethorn - Player Someone");
@@ -109,50 +125,36 @@ TEST(LinkMainWindow, FirstTickConnectsTextArrivesAndTheEndIsReportedOnce) {
     EXPECT_EQ(shown_text(window), after_end);
     EXPECT_FALSE(window->is_connected());
 
-    EXPECT_EQ(server.finish(20000), 0) << server.log();
-    window->Destroy();
+    EXPECT_EQ(server->finish(20000), 0) << server->log();
 }
 
 // One service reads a whole text piece and then a piece holding only a tag
 // (a record larger than one read): the batch spans both, so the text still
 // asks for a refresh when the service ends.
-TEST(LinkMainWindow, TextOfAnEarlierPieceIsRefreshedAfterATagOnlyPiece) {
-    ASSERT_EQ(init_ssl(), 1);
-    temp_dir t;
-    scoped_env home("HOME", t.path());
+TEST_F(LinkMainWindow, TextOfAnEarlierPieceIsRefreshedAfterATagOnlyPiece) {
     const std::string text(xirr_game_link::read_size - 1, 'x');
-    scripted_server server(std::string(connect_steps) + "send " + text +
-                           "\\n;schdiv;gossip;echdiv;\n"
-                           "sleep 200\n"
-                           "close\n");
-    ASSERT_GT(server.port(), 0);
-    xirr_mw* window = window_connecting_to(server);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(connect_to("send " + text +
+                                       "\\n;schdiv;gossip;echdiv;\n"
+                                       "sleep 200\n"
+                                       "close\n"));
     ASSERT_TRUE(service_until(window, [&] {
         return shown_text(window).find(text) != std::string::npos;
-    })) << server.log();
+    })) << server->log();
     EXPECT_TRUE(window->main_display()->has_new_text());
-    server.finish(20000);
-    window->Destroy();
+    server->finish(20000);
 }
 
 // A burst larger than one tick's read budget: the tick stops at the budget,
 // and the rest is read while the toolkit is idle, without waiting for ticks.
-TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
-    ASSERT_EQ(init_ssl(), 1);
-    temp_dir t;
-    scoped_env home("HOME", t.path());
+TEST_F(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
     const std::string line(99, 'x');
-    scripted_server server(std::string(connect_steps) + "repeat 30000 " + line +
-                           "\\n\n"
-                           "send the end of the burst\\n\n"
-                           "sleep 200\n"
-                           "close\n");
-    ASSERT_GT(server.port(), 0);
-    xirr_mw* window = window_connecting_to(server);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(connect_to("repeat 30000 " + line +
+                                       "\\n\n"
+                                       "send the end of the burst\\n\n"
+                                       "sleep 200\n"
+                                       "close\n"));
     ASSERT_TRUE(service_until(window, [&] { return window->game_link().budget_spent(); }))
-        << server.log();
+        << server->log();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 
     // From here on only idle processing runs: no tick calls the service.
@@ -169,72 +171,57 @@ TEST(LinkMainWindow, ABurstBeyondTheReadBudgetIsReadOnWhenIdle) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_NE(last_lines().find("the end of the burst"), std::string::npos);
-    EXPECT_EQ(server.finish(20000), 0) << server.log();
-    window->Destroy();
+    EXPECT_EQ(server->finish(20000), 0) << server->log();
 }
 
 // A quiet connected client slows its tick; a line the server sends then is
 // still read and shown (the socket wakes the 20 ms tick), and a line to send
 // brings the 20 ms tick back before it is written.
-TEST(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
-    ASSERT_EQ(init_ssl(), 1);
-    temp_dir t;
-    scoped_env home("HOME", t.path());
+TEST_F(LinkMainWindow, AQuietClientSlowsDownYetShowsAndAnswersTheServer) {
     scoped_env appdata("APPDATA", t.path());
     xirr_client_set_up_config_directory("Mirethorn");
     VxConfig::instance().reset_for_tests();
     VxConfig::instance().load_system_config();
     // The server stays silent long enough for the tick to slow down.
-    scripted_server server(std::string(connect_steps) + "sleep 1500\n"
-                                                        "send Hello while slow\\n\n"
-                                                        "expect answer\n"
-                                                        "sleep 200\n"
-                                                        "close\n");
-    ASSERT_GT(server.port(), 0);
-    xirr_mw* window = window_connecting_to(server);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(connect_to("sleep 1500\n"
+                                       "send Hello while slow\\n\n"
+                                       "expect answer\n"
+                                       "sleep 200\n"
+                                       "close\n"));
     window->delayed_initialization();
     auto slow = [&] { return window->main_tick_period() == xirr_mw::slow_tick_ms; };
 
-    ASSERT_TRUE(yield_until([&] { return window->is_connected() && slow(); })) << server.log();
+    ASSERT_TRUE(yield_until([&] { return window->is_connected() && slow(); })) << server->log();
     ASSERT_TRUE(yield_until([&] {
         return shown_text(window).find("Hello while slow") != std::string::npos;
-    })) << server.log();
+    })) << server->log();
 
     ASSERT_TRUE(yield_until(slow));
     window->send_line("answer");
     EXPECT_EQ(window->main_tick_period(), xirr_mw::main_tick_ms);
-    EXPECT_TRUE(yield_until([&] { return received(server, "answer"); })) << server.log();
-    EXPECT_EQ(server.finish(20000), 0) << server.log();
-    window->Destroy();
+    EXPECT_TRUE(yield_until([&] { return received(*server, "answer"); })) << server->log();
+    EXPECT_EQ(server->finish(20000), 0) << server->log();
 }
 
 // Between ticks the watched socket brings the server's text in, also when the
 // first thing it brings is the TLS session tickets (no text), and a line the
 // client sends leaves at once. No tick runs here after the connecting ones.
-TEST(LinkMainWindow, BetweenTicksTextComesInAndLinesGoOutAtOnce) {
-    ASSERT_EQ(init_ssl(), 1);
-    temp_dir t;
-    scoped_env home("HOME", t.path());
-    scripted_server server(std::string(connect_steps) + "sleep 300\n"
-                                                        "send Hello between ticks\\n\n"
-                                                        "expect reply\n"
-                                                        "sleep 200\n"
-                                                        "close\n");
-    ASSERT_GT(server.port(), 0);
-    xirr_mw* window = window_connecting_to(server);
-    ASSERT_NE(window, nullptr);
+TEST_F(LinkMainWindow, BetweenTicksTextComesInAndLinesGoOutAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(connect_to("sleep 300\n"
+                                       "send Hello between ticks\\n\n"
+                                       "expect reply\n"
+                                       "sleep 200\n"
+                                       "close\n"));
     window->socket_handler(); // connects
     window->socket_handler(); // notes the connection, introduces the client
     ASSERT_TRUE(window->is_connected());
 
     EXPECT_TRUE(yield_until([&] {
         return shown_text(window).find("Hello between ticks") != std::string::npos;
-    })) << server.log();
+    })) << server->log();
     window->send_line("reply");
-    EXPECT_TRUE(yield_until([&] { return received(server, "reply"); })) << server.log();
-    EXPECT_EQ(server.finish(20000), 0) << server.log();
-    window->Destroy();
+    EXPECT_TRUE(yield_until([&] { return received(*server, "reply"); })) << server->log();
+    EXPECT_EQ(server->finish(20000), 0) << server->log();
 }
 
 } // namespace
