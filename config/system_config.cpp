@@ -162,6 +162,17 @@ void VxConfig::set_uuid(const char* text) {
         create_default_uuid();
         return;
     }
+    // The identifier goes out in the identification line of every connection:
+    // a line feed or a blank in it would split or shift that line.
+    for (const char* c = text; *c; ++c) {
+        const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                        (*c >= '0' && *c <= '9') || *c == '-';
+        if (!ok) {
+            XIRR_LOG(1, "Error in set_uuid(), identifier with a character other than a letter, "
+                        "a digit or '-', ignored.\n");
+            return;
+        }
+    }
     safe_strcpy(uuid_, text, sizeof uuid_);
     XIRR_LOG(3, "Changed uuid to '%s'.\n", uuid_);
     int now = static_cast<int>(time(nullptr));
@@ -592,6 +603,8 @@ void VxConfig::override_tls_ca_file(const char* path) {
 void VxConfig::reset_for_tests() {
     records_.clear();
     current_ = nullptr;
+    new_characters_ = 0;
+    unsaved_ = nullptr;
     listener_ = nullptr;
     plain_fonts_ = config_plain_font_host();
     font_host_ = &plain_fonts_;

@@ -404,15 +404,36 @@ xirr_char_config* VxConfig::create_new_config(const char* name, const xirr_char_
     return add(copy);
 }
 
-void VxConfig::select_character_config(const char* name) {
+VxConfig::character_selection VxConfig::select_character_config(const char* name) {
+    if (!name) name = "";
     xirr_char_config* record = get_or_load(name);
-    if (!record) record = create_new_config(name, current_);
+    character_selection result = character_selection::known;
+    if (!record && new_characters_ < new_character_limit) {
+        record = create_new_config(name, current_);
+        ++new_characters_;
+        result = character_selection::created;
+    } else if (!record) {
+        XIRR_LOG(2,
+                 "VxConfig::select_character_config() - too many new characters in one run, "
+                 "'%s' plays with default settings.\n",
+                 name);
+        xirr_char_config fresh = default_record();
+        fresh.name = name;
+        fresh.stored = false;
+        if (unsaved_)
+            *unsaved_ = fresh;
+        else
+            unsaved_ = add(fresh);
+        record = unsaved_;
+        result = character_selection::unsaved;
+    }
     current_ = record;
     // The window restyles for the character below, making the background
     // again only when its theme or style differs.
     sync_menu_marks();
     apply_font();
     if (listener_) listener_->config_character_changed();
+    return result;
 }
 
 void VxConfig::sync_themes_and_panels() {
@@ -433,7 +454,7 @@ void VxConfig::sync_menu_marks() {
 }
 
 int VxConfig::save_character_config(const xirr_char_config& record) {
-    if (record.name.empty()) return 0;
+    if (record.name.empty() || !record.stored) return 0;
     if (!is_plain_config_name(record.name.c_str())) {
         XIRR_LOG(2,
                  "VxConfig::save_character_config() - '%s' is not a plain file name, "
@@ -486,6 +507,7 @@ void VxConfig::reset_to_defaults() {
     defaults.button_font = current_->button_font;
     defaults.button_font_size = current_->button_font_size;
     defaults.popup_window_list = current_->popup_window_list;
+    defaults.stored = current_->stored;
     *current_ = defaults;
     set_cmd_pushthrough(current_->cmd_pushthrough);
     set_local_echo(current_->local_echo);

@@ -35,6 +35,9 @@ struct xirr_char_config {
     XIRR_CHAR_SETTINGS(XIRR_SETTING_FIELD)
 #undef XIRR_SETTING_FIELD
     std::vector<xirr_popup_placement> popup_window_list;
+    // False for a character past the run's bound of new records: it plays
+    // with default settings and never writes a file.
+    bool stored = true;
 
     bool operator==(const xirr_char_config& other) const;
     bool operator!=(const xirr_char_config& other) const {
@@ -75,7 +78,11 @@ class VxConfig {
     xirr_char_config* get_or_load(const char* name);
     xirr_char_config* add(const xirr_char_config& record);
     xirr_char_config* create_new_config(const char* name, const xirr_char_config* template_record);
-    void select_character_config(const char* name);
+    // Character records the logins of one run may create: each new name writes
+    // a file, and a server naming thousands must not fill the disk.
+    static constexpr int new_character_limit = 64;
+    enum class character_selection { known, created, unsaved };
+    character_selection select_character_config(const char* name);
     int save_character_config(const xirr_char_config& record);
     bool load_xml_single_system_config(xirr_xml_reader& reader, const char* expected_name);
     // The body of a character file: every single_config named name is added; the
@@ -226,6 +233,9 @@ class VxConfig {
 
     std::vector<std::unique_ptr<xirr_char_config>> records_;
     xirr_char_config* current_ = nullptr;
+    int new_characters_ = 0;
+    // The one record every character past the bound plays with.
+    xirr_char_config* unsaved_ = nullptr;
     config_listener* listener_ = nullptr;
     config_plain_font_host plain_fonts_;
     config_font_host* font_host_ = &plain_fonts_;

@@ -8,6 +8,7 @@
 #include "foundation/platform_registry.h"
 #include "foundation/platform_signals.h"
 #include "foundation/random.h"
+#include "foundation/toolkit_log.h"
 #include "link/command_line.h"
 #include "link/tls.h"
 #include "net/soundpack_updater.h"
@@ -81,6 +82,7 @@ int decode_builtin_images() {
 
 bool xirr_app::OnInit() {
     xirr_client_set_autoopen_debug_logfile_name("mirethorn_vexor.txt");
+    route_toolkit_diagnostics_to_log();
     XIRR_LOG(2, "--------------------------- BOOT START --------------------------\n");
 
     // A peer that closes must never kill the client through SIGPIPE.

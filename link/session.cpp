@@ -133,7 +133,20 @@ void xirr_session::login(const char* name) {
     if (*name) {
         std::string title = std::string("Mirethorn - Player ") + name;
         view_.set_title(title.c_str());
-        VxConfig::instance().select_character_config(name);
+        if (VxConfig::instance().select_character_config(name) ==
+                VxConfig::character_selection::unsaved &&
+            !character_limit_said_) {
+            character_limit_said_ = true;
+            const std::string notice =
+                "The server has named " + std::to_string(VxConfig::new_character_limit) +
+                " new characters in this run, the most the client stores: further new "
+                "characters play with default settings, which are not saved.";
+            view_.main_reset_colors();
+            view_.main_text("\n");
+            view_.main_text(notice.c_str());
+            view_.main_text("\n");
+            view_.main_refresh();
+        }
     }
     login_state_ = login_state::logged_in;
     view_.input_history_set(2);
@@ -299,6 +312,12 @@ int xirr_session::send_command(const char* text, int echo, command_origin origin
         }
         break;
     case client_command::debug_fill:
+        // It fills the scrollback past its memory budget: the player's to ask for.
+        if (origin == command_origin::server) {
+            XIRR_LOG(2, "Warning in xirr_session::send_command(), //debugfill from a server "
+                        "button refused.\n");
+            break;
+        }
         view_.main_debug_fill();
         view_.main_refresh();
         break;

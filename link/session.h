@@ -164,4 +164,5 @@ class xirr_session : public xirr_stream_sink {
     session_view& view_;
     login_state login_state_ = login_state::not_logged_in;
     bool channel_divert_ = false;
+    bool character_limit_said_ = false;
 };

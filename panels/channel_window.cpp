@@ -1,6 +1,7 @@
 #include "panels/channel_window.h"
 
 #include "foundation/log.h"
+#include "foundation/toolkit_text.h"
 #include "panels/themes.h"
 
 #include <algorithm>
@@ -13,12 +14,6 @@ const xirr_color white(255, 255, 255);
 const xirr_color black(0, 0, 0);
 const xirr_color grey(128, 128, 128);
 const xirr_color light_grey(192, 192, 192);
-
-// Channel names are game bytes, not necessarily UTF-8: every byte keeps its
-// own character in labels and tooltips.
-wxString bytes_text(const std::string& text) {
-    return wxString(text.c_str(), wxConvISO8859_1);
-}
 
 void fill_all_slots(xirr_image_button& button, const xirr_bitmap& face) {
     for (int slot = 0; slot < image_slot_count; ++slot)
@@ -211,7 +206,7 @@ void xirr_channel_window::make_missing_pieces() {
         channel_node* node = n.get();
         if (pieces_.count(node)) continue;
         made = true;
-        wxString name = bytes_text(node->name);
+        wxString name = game_wx_text(node->name);
         auto* tab = new xirr_channel_button(parent_, this, node, node->name.c_str());
         tab->Hide();
         auto* display = new xirr_channel_display(parent_, name, tab);
@@ -225,7 +220,7 @@ void xirr_channel_window::make_missing_pieces() {
             char text[128];
             std::snprintf(text, sizeof text, "Tabbed display for channel '%s'.",
                           node->name.c_str());
-            tip = bytes_text(text);
+            tip = game_wx_text(text);
             display->display_text(" \nTabbed display for channel '");
             display->display_text(node->name.c_str());
             display->display_text("'\n");
@@ -239,8 +234,9 @@ void xirr_channel_window::make_missing_pieces() {
     apply_visibility(shown_);
 }
 
-void xirr_channel_window::select_divert_channel(const char* name) {
-    if (!tabs_.select_divert(name)) {
+bool xirr_channel_window::select_divert_channel(const char* name) {
+    const bool room = tabs_.select_divert(name);
+    if (!room) {
         std::string cut = std::string(name ? name : "").substr(0, channel_tabs::max_name);
         XIRR_LOG(2,
                  "Warning in xirr_channel_window::select_divert_channel(), no room for channel "
@@ -248,6 +244,7 @@ void xirr_channel_window::select_divert_channel(const char* name) {
                  cut.c_str());
     }
     make_missing_pieces();
+    return room;
 }
 
 void xirr_channel_window::clear_divert_channel() {

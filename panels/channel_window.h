@@ -76,8 +76,9 @@ class xirr_channel_window : public xirr_transparent_window {
     explicit xirr_channel_window(wxWindow* parent);
     ~xirr_channel_window() override;
 
-    // "chdiv": "(all)" first when missing, then the named channel gets text.
-    void select_divert_channel(const char* name);
+    // "chdiv": "(all)" first when missing, then the named channel gets text;
+    // false when the channel limit sent it to "(all)" alone.
+    bool select_divert_channel(const char* name);
     // "chudiv".
     void clear_divert_channel();
     // A chunk of server text while diverting.

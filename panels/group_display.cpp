@@ -2,6 +2,7 @@
 
 #include "config/shared_fonts.h"
 #include "config/vx_config.h"
+#include "foundation/toolkit_text.h"
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "panels/group_drawing.h"
@@ -98,7 +99,7 @@ void xirr_group_display::update_tooltip(int y) {
     if (wanted.empty())
         UnsetToolTip();
     else
-        SetToolTip(wxString::FromUTF8(wanted.c_str()));
+        SetToolTip(game_wx_text(wanted));
 }
 
 void xirr_group_display::on_mouse(wxMouseEvent& event) {

@@ -31,6 +31,7 @@ window_create_error parse_window_create(const char* data, int length, window_cre
     if (!take_line(at, end, &size)) return window_create_error::no_size;
     if (!take_line(at, end, &p.command)) return window_create_error::no_command;
     take_line(at, end, &options);
+    if (p.name.empty()) return window_create_error::empty_name;
     p.command.resize(std::min<size_t>(p.command.size(), popup_command_max));
     parse_int(size.c_str(), &p.width_chars);
     if (const char* second = next_arg(size.c_str())) parse_int(second, &p.height_chars);
@@ -55,6 +56,8 @@ const char* window_create_error_message(window_create_error error) {
         return "Error in xirr_popup_manager::create_window(), no size.\n";
     case window_create_error::no_command:
         return "Error in xirr_popup_manager::create_window(), no command.\n";
+    case window_create_error::empty_name:
+        return "Error in xirr_popup_manager::create_window(), empty name.\n";
     case window_create_error::none:
         break;
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class window_create_error { none, no_name, no_title, no_size, no_command };
+enum class window_create_error { none, no_name, no_title, no_size, no_command, empty_name };
 
 struct window_create_payload {
     std::string name;
@@ -24,7 +24,8 @@ constexpr int popup_command_max = 400;
 constexpr size_t popup_window_limit = 64;
 
 // Five lines: name, title, size, command, options (the last may be empty or
-// missing its line feed). Lines are cut at 5999 characters.
+// missing its line feed). Lines are cut at 5999 characters. An empty name is
+// malformed: nothing could show or find the window.
 window_create_error parse_window_create(const char* data, int length, window_create_payload* out);
 // The log line for an error ("" for none).
 const char* window_create_error_message(window_create_error error);

@@ -25,20 +25,20 @@ std::vector<xirr_popup_button*> xirr_popup_manager::all_buttons() const {
     return all;
 }
 
-void xirr_popup_manager::create_window(const char* data, int length) {
+bool xirr_popup_manager::create_window(const char* data, int length) {
     window_create_payload p;
     window_create_error error = parse_window_create(data, length, &p);
     if (error != window_create_error::none) {
         XIRR_LOG(2, "%s", window_create_error_message(error));
-        return;
+        return true;
     }
     // Buttons keep the name as their caption does, so a longer name is only
     // ever found (and refused as a duplicate) by its cut form.
     std::string label = p.name.substr(0, xirr_button::caption_limit);
-    if (find_button(label)) return;
+    if (find_button(label)) return true;
     if (row_.size() + menu_only_.size() >= popup_window_limit) {
         XIRR_LOG(2, "Warning in xirr_popup_manager::create_window(), too many popup windows.\n");
-        return;
+        return false;
     }
 
     auto* window = new xirr_popup_window(parent_, label, p.title);
@@ -80,6 +80,7 @@ void xirr_popup_manager::create_window(const char* data, int length) {
         button->Show(shown_);
         relayout();
     }
+    return true;
 }
 
 void xirr_popup_manager::size_from_characters(xirr_popup_window* window) {

@@ -42,8 +42,8 @@ class xirr_popup_manager : public xirr_transparent_window {
     // The text font the windows' displays get (and get again when it changes).
     void change_font(const wxFont& font);
 
-    // The "window_create" tag.
-    void create_window(const char* data, int length);
+    // The "window_create" tag; false only when the window limit refused it.
+    bool create_window(const char* data, int length);
     // By label, the row first, then the menu-only buttons; null when none.
     xirr_popup_button* find_button(const std::string& name) const;
     // The display of the window of that name, or null.

@@ -2,6 +2,7 @@
 
 #include "display/ansi_display.h"
 #include "foundation/log.h"
+#include "foundation/toolkit_text.h"
 #include "graphics/font.h"
 #include "panels/popup_manager.h"
 
@@ -19,9 +20,9 @@ constexpr long popup_window_style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wx
 
 xirr_popup_window::xirr_popup_window(wxWindow* parent, const std::string& name,
                                      const std::string& title)
-    : xirr_frame(parent, wxID_ANY, wxString::FromUTF8(title), wxDefaultSize, popup_window_style) {
-    SetName("popup window " + wxString::FromUTF8(name));
-    display_ = new xirr_ansi_display(this, "popup window " + wxString::FromUTF8(name) + " display");
+    : xirr_frame(parent, wxID_ANY, game_wx_text(title), wxDefaultSize, popup_window_style) {
+    SetName("popup window " + game_wx_text(name));
+    display_ = new xirr_ansi_display(this, "popup window " + game_wx_text(name) + " display");
     Bind(wxEVT_CLOSE_WINDOW, &xirr_popup_window::close_handler, this);
     Bind(wxEVT_SIZE, &xirr_popup_window::on_size, this);
 }

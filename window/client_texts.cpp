@@ -19,6 +19,18 @@ void append_separator_line(text_steps& steps) {
     code(steps, 0x37);
 }
 
+std::string popup_limit_text(size_t limit) {
+    return "The server has defined " + std::to_string(limit) +
+           " popup windows, the most the client makes: further ones are ignored until the "
+           "next connection.";
+}
+
+std::string channel_limit_text(size_t limit) {
+    return "The server has opened " + std::to_string(limit) +
+           " channels, the most the channel window shows: the text of further channels goes "
+           "to the (all) tab.";
+}
+
 text_steps keyboard_shortcuts_text(bool logged_in) {
     text_steps s;
     print(s, "\n");

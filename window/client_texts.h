@@ -19,6 +19,10 @@ using text_steps = std::vector<text_step>;
 void append_separator_line(text_steps& steps);
 
 text_steps keyboard_shortcuts_text(bool logged_in);
+// Said once in the main display when a server reaches one of the client's
+// bounds, which stop a flood but would otherwise drop things without a word.
+std::string popup_limit_text(size_t limit);
+std::string channel_limit_text(size_t limit);
 // The in-game help frame shown when the server cannot answer.
 text_steps in_game_help_unavailable_text(bool connected);
 text_steps version_text(const char* launcher_version, const char* config_directory);

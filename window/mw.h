@@ -95,6 +95,9 @@ class xirr_mw : public xirr_frame,
     // Plays a message block into the main display.
     void print_steps(const text_steps& steps);
     void print(const char* text) override { display_main_text(text); }
+    // A line of the client's own in the main display, also while server text
+    // is being decoded (the decoder keeps its state).
+    void say_client_notice(const std::string& text);
     // Rebuilds the background bitmap when needed (or forced).
     void update_background(bool forced);
     void OnResize(wxSizeEvent& event);
@@ -439,6 +442,9 @@ class xirr_mw : public xirr_frame,
     background_state background_state_;
     wxRect logo_rect_;
     int popup_menu_count_ = 0;
+    // A bound's notice is said once until the popups or channels are cleared.
+    bool popup_limit_said_ = false;
+    bool channel_limit_said_ = false;
 
     // Server connection (link/mw_connection.cpp)
     xirr_game_link game_link_;

@@ -2,6 +2,7 @@
 // diverted text, its place in the layout and the keys that reach the display
 // on show.
 #include "panels/channel_window.h"
+#include "window/client_texts.h"
 #include "window/layout.h"
 #include "window/main_display.h"
 #include "window/mw.h"
@@ -21,7 +22,10 @@ void xirr_mw::place_channel_window(const layout_place& place) {
 }
 
 void xirr_mw::channel_divert(const char* name) {
-    if (channel_window_) channel_window_->select_divert_channel(name);
+    if (!channel_window_ || channel_window_->select_divert_channel(name) || channel_limit_said_)
+        return;
+    channel_limit_said_ = true;
+    say_client_notice(channel_limit_text(channel_tabs::max_channels));
 }
 
 void xirr_mw::channel_undivert() {
@@ -34,6 +38,7 @@ void xirr_mw::channel_text(const char* text, int length, bool also_main) {
 }
 
 void xirr_mw::channel_clear_all() {
+    channel_limit_said_ = false;
     if (channel_window_) channel_window_->remove_all_channels();
 }
 

@@ -338,6 +338,14 @@ void xirr_mw::begin_client_message() {
     game_link_.decoder().reset();
 }
 
+void xirr_mw::say_client_notice(const std::string& text) {
+    main_display_reset_colors();
+    display_main_text("\n");
+    display_main_text(text.c_str());
+    display_main_text("\n");
+    refresh_main_display();
+}
+
 void xirr_mw::print_steps(const text_steps& steps) {
     for (const text_step& step : steps) {
         if (step.kind == text_step::text)

@@ -6,6 +6,7 @@
 #include "foundation/browser.h"
 #include "foundation/directories.h"
 #include "foundation/log.h"
+#include "foundation/toolkit_text.h"
 #include "window/menus.h"
 #include "window/web_links.h"
 
@@ -379,10 +380,7 @@ int xirr_mw::add_popup_menu_item(const char* name) {
         menu->Append(menu_id::popups_reset_positions, "&Reset Window Positions");
     }
     int id = menu_id::popup_first + popup_menu_count_;
-    // A name is a server's text, and "&" would mark a mnemonic.
-    wxString label = wxString::FromUTF8(name ? name : "");
-    label.Replace("&", "&&");
-    menu->InsertCheckItem(0, id, label);
+    menu->InsertCheckItem(0, id, game_wx_menu_label(name ? name : ""));
     ++popup_menu_count_;
     return id;
 }

@@ -2,6 +2,7 @@
 // menu entries, the text target and the end of a connection.
 #include "display/ansi_display.h"
 #include "panels/popup_window.h"
+#include "window/client_texts.h"
 #include "window/main_display.h"
 #include "window/menus.h"
 #include "window/mw.h"
@@ -9,7 +10,9 @@
 #include <wx/menu.h>
 
 void xirr_mw::popup_create(const char* data, int length) {
-    if (popup_manager_) popup_manager_->create_window(data, length);
+    if (!popup_manager_ || popup_manager_->create_window(data, length) || popup_limit_said_) return;
+    popup_limit_said_ = true;
+    say_client_notice(popup_limit_text(popup_window_limit));
 }
 
 xirr_ansi_display* xirr_mw::text_target() {
@@ -63,6 +66,7 @@ popup_size xirr_mw::popup_display_size() {
 
 void xirr_mw::destroy_popups() {
     text_target_ = nullptr;
+    popup_limit_said_ = false;
     if (popup_manager_) popup_manager_->destroy_all();
 }
 

@@ -1,5 +1,6 @@
 // The main window as the session's view: what the session decides, shown on
 // the frame's panels and sent through its connection.
+#include "foundation/toolkit_text.h"
 #include "panels/status_display.h"
 #include "window/main_display.h"
 #include "window/mw.h"
@@ -15,7 +16,7 @@ void xirr_mw::ping_answered() {
 }
 
 void xirr_mw::set_title(const char* title) {
-    SetTitle(wxString::FromUTF8(title));
+    SetTitle(game_wx_text(title ? title : ""));
 }
 
 void xirr_mw::relayout() {

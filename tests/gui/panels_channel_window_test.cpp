@@ -274,6 +274,12 @@ TEST_F(main_window_test, ManyAndHugeChannelNamesStayBounded) {
     std::string all_text = shown_text(channels->display_of(all));
     EXPECT_NE(all_text.find("late words"), std::string::npos);
     EXPECT_EQ(all_text.find("late words"), all_text.rfind("late words")); // once, not twice
+    // The bound is said in the main display, once.
+    const std::string main_text = shown_text(window->main_display());
+    const std::string notice = "The server has opened 64 channels, the most the channel window "
+                               "shows: the text of further channels goes to the (all) tab.";
+    EXPECT_NE(main_text.find(notice), std::string::npos);
+    EXPECT_EQ(main_text.find(notice), main_text.rfind(notice));
     // Every tab still fits the window's width.
     for (const auto& n : channels->model().nodes()) {
         wxRect r = channels->tab_of(n.get())->GetRect();

@@ -54,6 +54,24 @@ unsigned long x11_session::find_window(const std::string& name, int ms) {
     }
 }
 
+std::vector<std::string> x11_session::shown_top_level_names() {
+    std::vector<std::string> names;
+    if (!display_) return names;
+    Display* d = dpy(display_);
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return names;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable ||
+            a.override_redirect)
+            continue;
+        names.push_back(window_name(children[i]));
+    }
+    if (children) XFree(children);
+    return names;
+}
+
 std::string x11_session::window_name(unsigned long window) {
     char* text = nullptr;
     std::string result;

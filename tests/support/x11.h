@@ -24,6 +24,9 @@ class x11_session {
     bool window_size(unsigned long window, int* width, int* height);
     // The window's pixels (client area), row by row; empty on failure.
     std::vector<x11_rgb> capture(unsigned long window, int* width, int* height);
+    // The names of the top-level windows shown now that a window manager would
+    // manage (menus and tooltips, which bypass it, are left out).
+    std::vector<std::string> shown_top_level_names();
     // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
     void request_close(unsigned long window);
 

@@ -187,6 +187,17 @@ TEST_F(config_test, SetUuidKeepsThirtyThreeCharactersAndSaves) {
         EXPECT_TRUE(is_default_uuid(config_->get_uuid()));
         EXPECT_NE(log.take().find("Error in set_uuid(), null string?\n"), std::string::npos);
     }
+
+    // Only letters, digits and '-' make an identifier: a line feed would split
+    // the identification line of the next connection.
+    config_->set_uuid("Abc-123");
+    for (const char* bad : {"abc\nQUIT", "abc def", "abc;", "ab\xc3\xa9"}) {
+        log_capture log;
+        config_->set_uuid(bad);
+        EXPECT_STREQ(config_->get_uuid(), "Abc-123") << bad;
+        EXPECT_NE(log.take().find("Error in set_uuid(), identifier with a character other than"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(config_test, BadDeclarationIgnoresTheWholeFile) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <string>
@@ -389,7 +390,7 @@ TEST_F(session_test, FailedDebugFileFallsBackToANameThatWasNotOpen) {
     EXPECT_EQ(std::string(xirr_client_debug_logfile_name()), folder + "new.txt");
 }
 
-TEST_F(session_test, DebugFileIsAPlainNameAndOnlyThePlayerMayChangeIt) {
+TEST_F(session_test, DebugFileIsAPlainNameAndOnlyThePlayerMayUseTheDebugCommands) {
     debug_log_guard guard;
     if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
     temp_dir t;
@@ -413,10 +414,14 @@ TEST_F(session_test, DebugFileIsAPlainNameAndOnlyThePlayerMayChangeIt) {
     view.calls.clear();
     session.send_command("//debugfilename mine.txt", 1, xirr_session::command_origin::server);
     session.send_command("//debug 3", 1, xirr_session::command_origin::server);
+    session.send_command("//debugfill", 1, xirr_session::command_origin::server);
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "debug fill"), 0);
     EXPECT_EQ(xirr_debug_level, 1);
     EXPECT_FALSE(file_exists(t / "Mirethorn/mine.txt"));
     session.send_command("//debug 3", 0);
     EXPECT_EQ(xirr_debug_level, 3);
+    session.send_command("//debugfill", 1);
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "debug fill"), 1);
 }
 
 TEST_F(session_test, DebugLevelReportsTheChange) {
@@ -431,3 +436,29 @@ TEST_F(session_test, DebugLevelReportsTheChange) {
 }
 
 } // namespace
+
+TEST_F(session_test, ALoginFloodStoresABoundedNumberOfCharacters) {
+    recording_view view;
+    xirr_session session(view);
+    VxConfig& config = VxConfig::instance();
+    // The fixture's character was the run's first new record.
+    const int flood = 100, stored = VxConfig::new_character_limit - 1;
+    for (int i = 0; i < flood; ++i)
+        session.process_tagged_data("login", ("Hero" + std::to_string(i)).c_str(), 0);
+    config.save_system_config();
+    const std::string folder = dir_ / "Mirethorn/char_configs/";
+    for (int i = 0; i < flood; ++i)
+        EXPECT_EQ(file_exists(folder + "Hero" + std::to_string(i) + ".cfg"), i < stored) << i;
+
+    // Past the bound the character plays with defaults, said once.
+    EXPECT_EQ(config.current_char_cfg()->name, "Hero99");
+    EXPECT_FALSE(config.current_char_cfg()->stored);
+    int notices = 0;
+    for (const std::string& call : view.calls)
+        notices +=
+            call.find("The server has named 64 new characters in this run") != std::string::npos;
+    EXPECT_EQ(notices, 1);
+    // A stored character still gets its own record back.
+    EXPECT_EQ(config.select_character_config("Hero5"), VxConfig::character_selection::known);
+    EXPECT_TRUE(config.current_char_cfg()->stored);
+}

@@ -20,6 +20,8 @@ TEST(PopupPayload, LinesAndTheirErrors) {
         {"who\nWho is on\n40 10\nwho", window_create_error::no_command},
         {"who\nWho is on\n40 10\nwho\n", window_create_error::none},
         {"who\nWho is on\n40 10\nwho\nnoscroll", window_create_error::none},
+        {"\nWho is on\n40 10\nwho\n", window_create_error::empty_name},
+        {"\n\n\n\n", window_create_error::empty_name},
     };
     for (const row& r : rows) {
         window_create_payload p;
@@ -28,6 +30,8 @@ TEST(PopupPayload, LinesAndTheirErrors) {
     }
     EXPECT_STREQ(window_create_error_message(window_create_error::no_command),
                  "Error in xirr_popup_manager::create_window(), no command.\n");
+    EXPECT_STREQ(window_create_error_message(window_create_error::empty_name),
+                 "Error in xirr_popup_manager::create_window(), empty name.\n");
     EXPECT_STREQ(window_create_error_message(window_create_error::none), "");
 }
 
