@@ -174,7 +174,9 @@ void automap_view::decode(const char* data, int length) {
 
 void automap_view::receive_map(const char* data, int length) {
     if (!data || length < 0) length = 0;
-    if (!animation_visible()) {
+    // Maps still waiting must play first, or an older one would replay over
+    // this one and leave a stale map on screen.
+    if (!animation_visible() && queue_.empty()) {
         decode(data, length);
         return;
     }

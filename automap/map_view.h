@@ -77,7 +77,8 @@ class automap_view {
     int increase_size() { return set_cell_size(cs_ + 2); }
     int decrease_size() { return set_cell_size(cs_ - 2); }
 
-    // The "map" tag: queued while an animation is visible, else decoded.
+    // The "map" tag: queued while an animation is visible or maps wait,
+    // else decoded.
     void receive_map(const char* data, int length);
     // Decodes one payload, redraws and starts the slide and pulse it asks for.
     void decode(const char* data, int length);
