@@ -69,8 +69,9 @@ class automap_view {
     int view_size() const { return 18 * cs_ + 3; }
     int map_size() const { return 23 * cs_; }
 
-    // Cell-size operations: n made odd, never below 5 nor above max_cell_size;
-    // each recreates the raster black and redraws. They return the new size.
+    // Cell-size operations: n made odd, never below 5 nor above max_cell_size
+    // (a larger request is logged, a repeat of it not); each recreates the raster
+    // black and redraws. They return the new size.
     static constexpr int min_cell_size = 5;
     static constexpr int max_cell_size = 99;
     int set_cell_size(int n);
@@ -135,6 +136,7 @@ class automap_view {
     std::function<bool()> logged_in_;
     xirr_random* random_;
     int cs_ = 11;
+    int capped_request_ = 0; // the last size above the cap that was logged
     automap_grid grid_;
     automap_raster raster_;
     bool map_drawn_ = false;

@@ -60,6 +60,35 @@ TEST(AutomapView, SizesFollowTheCellSize) {
     }
 }
 
+// A saved size above the cap is rewritten to the cap and logged; asking for
+// the same size again (a held key at the cap) logs nothing more.
+TEST(AutomapView, SizeAboveTheCapIsLoggedOncePerValue) {
+    const auto warning = [](int asked) {
+        return "Warning in automap_view::set_cell_size(), cell size " + std::to_string(asked) +
+               " too large, using 99.\n";
+    };
+    automap_view view;
+    log_capture capture(2);
+    const struct {
+        const char* op;
+        int arg;
+        std::string logged;
+    } rows[] = {
+        {"set", 150, warning(150)},    {"set", 150, ""},    {"set", 99, ""},
+        {"increase", 0, warning(101)}, {"increase", 0, ""}, {"set", 400, warning(400)},
+        {"set", 150, warning(150)},    {"set", 98, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.op) + " " + std::to_string(r.arg));
+        if (std::string(r.op) == "set")
+            view.set_cell_size(r.arg);
+        else
+            view.increase_size();
+        EXPECT_EQ(without_open_line(capture.take()), r.logged);
+        EXPECT_EQ(view.cell_size(), 99);
+    }
+}
+
 TEST(AutomapView, NorthMoveSlidesInFromTwentyTwoPixelsUp) {
     view_fixture f;
     automap_grid g;
