@@ -141,9 +141,19 @@ automap_view::automap_view() : random_(&xirr_global_random()) {
 }
 
 int automap_view::set_cell_size(int n) {
+    const int asked = n;
     n |= 1;
     if (n < min_cell_size) n = min_cell_size;
-    if (n > max_cell_size) n = max_cell_size;
+    if (n > max_cell_size) {
+        // The caller stores the size in force, so a larger saved size is
+        // rewritten here; say so once per asked-for size, not on every repeat.
+        if (asked != capped_request_)
+            XIRR_LOG(
+                2, "Warning in automap_view::set_cell_size(), cell size %d too large, using %d.\n",
+                asked, max_cell_size);
+        capped_request_ = asked;
+        n = max_cell_size;
+    }
     cs_ = n;
     raster_.resize(map_size() + 1, map_size() + 1);
     redraw();
@@ -174,7 +184,9 @@ void automap_view::decode(const char* data, int length) {
 
 void automap_view::receive_map(const char* data, int length) {
     if (!data || length < 0) length = 0;
-    if (!animation_visible()) {
+    // Maps still waiting must play first, or an older one would replay over
+    // this one and leave a stale map on screen.
+    if (!animation_visible() && queue_.empty()) {
         decode(data, length);
         return;
     }

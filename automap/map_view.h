@@ -69,15 +69,17 @@ class automap_view {
     int view_size() const { return 18 * cs_ + 3; }
     int map_size() const { return 23 * cs_; }
 
-    // Cell-size operations: n made odd, never below 5 nor above max_cell_size;
-    // each recreates the raster black and redraws. They return the new size.
+    // Cell-size operations: n made odd, never below 5 nor above max_cell_size
+    // (a larger request is logged, a repeat of it not); each recreates the raster
+    // black and redraws. They return the new size.
     static constexpr int min_cell_size = 5;
     static constexpr int max_cell_size = 99;
     int set_cell_size(int n);
     int increase_size() { return set_cell_size(cs_ + 2); }
     int decrease_size() { return set_cell_size(cs_ - 2); }
 
-    // The "map" tag: queued while an animation is visible, else decoded.
+    // The "map" tag: queued while an animation is visible or maps wait,
+    // else decoded.
     void receive_map(const char* data, int length);
     // Decodes one payload, redraws and starts the slide and pulse it asks for.
     void decode(const char* data, int length);
@@ -134,6 +136,7 @@ class automap_view {
     std::function<bool()> logged_in_;
     xirr_random* random_;
     int cs_ = 11;
+    int capped_request_ = 0; // the last size above the cap that was logged
     automap_grid grid_;
     automap_raster raster_;
     bool map_drawn_ = false;

@@ -150,6 +150,9 @@ void xirr_channel_display::render(xirr_bitmap& bitmap) {
         inner = xirr_color(192, 0, 0);
         outer = xirr_color(255, 0, 0);
     }
+    // The gap follows the tab, which moves and resizes as channels come:
+    // lines from an earlier gap must not stay behind on the kept picture.
+    bitmap.Clear(black);
     int gl = 1, gr = 1;
     if (tab_) {
         gl = tab_->GetPosition().x - GetPosition().x;

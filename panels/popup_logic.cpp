@@ -94,13 +94,3 @@ std::vector<popup_rect> popup_row_layout(int x, int y, int height, int buttons) 
         row.push_back({a, y + 4, side, side});
     return row;
 }
-
-int popup_menu_id(int added_before) {
-    if (added_before < 0 || added_before >= popup_menu_entries) return -1;
-    return popup_menu_first_id + added_before;
-}
-
-int popup_button_for_menu(int k, int count) {
-    int index = count - k - 1;
-    return k >= 0 && index >= 0 ? index : -1;
-}

@@ -53,10 +53,6 @@ struct popup_rect {
 std::vector<popup_rect> popup_row_layout(int x, int y, int height, int buttons);
 
 // Menu entries: the n-th window added since the menu was reset gets id 94 + n;
-// from the seventeenth on there is none (-1).
+// from the seventeenth on there is none.
 constexpr int popup_menu_first_id = 94;
 constexpr int popup_menu_entries = 16;
-int popup_menu_id(int added_before);
-// The entry of id 94 + k toggles the (count − k)-th button counted from the
-// head of the row list on into the menu-only list: its 0-based index, or -1.
-int popup_button_for_menu(int k, int count);

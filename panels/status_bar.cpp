@@ -53,7 +53,7 @@ xirr_status_bar::xirr_status_bar(wxWindow* parent, wxWindowID id)
     sky_bar_ = new xirr_sky_bar(this);
     set_edge_mask(15);
     for (int type : {wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_LEFT_DOWN,
-                     wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP})
+                     wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP})
         Bind(wxEventTypeTag<wxMouseEvent>(type), &xirr_status_bar::on_mouse, this);
     reset_values();
     update_layout(true);
@@ -169,6 +169,7 @@ void xirr_status_bar::handle_mouse(int x, bool left_down) {
 }
 
 void xirr_status_bar::on_mouse(wxMouseEvent& event) {
-    handle_mouse(event.GetX(), event.LeftDown());
+    // A quick second click comes as a double-click; it is a click all the same.
+    handle_mouse(event.GetX(), event.LeftDown() || event.LeftDClick());
     event.Skip();
 }

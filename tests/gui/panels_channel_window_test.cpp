@@ -160,6 +160,32 @@ TEST_F(channel_window_test, DisplayBorderOpensUnderItsTab) {
     EXPECT_EQ(at(b, 0, b.GetHeight() / 2), white); // the left side is whole
 }
 
+// A channel sorting before "gossip" moves and narrows its tab; rendering again
+// onto the same kept picture must open the top edges at the new place only.
+TEST_F(channel_window_test, DisplayBorderFollowsAMovedTab) {
+    window->select_divert_channel("gossip");
+    window->click_tab(node("gossip"));
+    xirr_channel_display* d = window->display_of(node("gossip"));
+    xirr_channel_button* tab = d->tab();
+    const int old_gl = tab->GetPosition().x - d->GetPosition().x;
+    d->render(d->bitmap());
+    window->select_divert_channel("chat");
+    const int gl = tab->GetPosition().x - d->GetPosition().x;
+    const int gr = gl + tab->GetSize().x;
+    ASSERT_GT(gl, old_gl);
+    ASSERT_GT(gr - gl, 20);
+    d->render(d->bitmap());
+    const xirr_bitmap& b = d->bitmap();
+    const int w = b.GetWidth() - d->scroll_bar()->GetSize().x;
+    for (int x = 1; x < w - 2; ++x) {
+        SCOPED_TRACE(x);
+        const bool open_outer = x > gl + 2 && x < gr - 2;
+        const bool open_inner = x > gl + 1 && x < gr - 1;
+        EXPECT_EQ(at(b, x, 0), open_outer ? black : white);
+        EXPECT_EQ(at(b, x, 1), open_inner ? black : grey);
+    }
+}
+
 TEST_F(channel_window_test, TextWithoutADivertIsLoggedAndDropped) {
     log_capture log(1);
     window->display_socket_data("lost\n", 5);

@@ -265,6 +265,26 @@ TEST_F(StatusBar, ClickOnTheLockUnlocks) {
                                    "indicate network lag.");
 }
 
+// Two quick clicks on the lock reach the bar as a press and then a
+// double-click; each one unlocks, as a press on a drawn button does.
+TEST_F(StatusBar, QuickSecondClickOnTheLockUnlocks) {
+    bar->Show();
+    bar->set_size(900, 21);
+    const int x = bar->layout().lock_x + 5;
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
+        main.live = false;
+        const int before = main.unlocks;
+        wxMouseEvent event(type);
+        event.SetEventObject(bar);
+        event.m_x = x;
+        event.m_y = 10;
+        event.m_leftDown = true;
+        bar->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(main.unlocks, before + 1) << (type == wxEVT_LEFT_DOWN ? "press" : "double-click");
+        EXPECT_TRUE(main.live);
+    }
+}
+
 TEST_F(StatusBar, ResetKeepsTheSky) {
     bar->update_sky_display("011 3 720 12:00 pm");
     bar->add_ping_time(100);

@@ -60,6 +60,35 @@ TEST(AutomapView, SizesFollowTheCellSize) {
     }
 }
 
+// A saved size above the cap is rewritten to the cap and logged; asking for
+// the same size again (a held key at the cap) logs nothing more.
+TEST(AutomapView, SizeAboveTheCapIsLoggedOncePerValue) {
+    const auto warning = [](int asked) {
+        return "Warning in automap_view::set_cell_size(), cell size " + std::to_string(asked) +
+               " too large, using 99.\n";
+    };
+    automap_view view;
+    log_capture capture(2);
+    const struct {
+        const char* op;
+        int arg;
+        std::string logged;
+    } rows[] = {
+        {"set", 150, warning(150)},    {"set", 150, ""},    {"set", 99, ""},
+        {"increase", 0, warning(101)}, {"increase", 0, ""}, {"set", 400, warning(400)},
+        {"set", 150, warning(150)},    {"set", 98, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.op) + " " + std::to_string(r.arg));
+        if (std::string(r.op) == "set")
+            view.set_cell_size(r.arg);
+        else
+            view.increase_size();
+        EXPECT_EQ(without_open_line(capture.take()), r.logged);
+        EXPECT_EQ(view.cell_size(), 99);
+    }
+}
+
 TEST(AutomapView, NorthMoveSlidesInFromTwentyTwoPixelsUp) {
     view_fixture f;
     automap_grid g;
@@ -161,6 +190,37 @@ TEST(AutomapView, MapsDuringASlideAreQueuedAndSpeedUp) {
     EXPECT_EQ(f.view.queued(), 0u);
     EXPECT_EQ(f.view.speed(), 0);
     EXPECT_EQ(f.view.offset_x(), 0);
+}
+
+// A still map decoded from the queue leaves no visible animation while more
+// maps wait; a map arriving then must queue behind them, not overtake them.
+TEST(AutomapView, MapArrivingWhileOthersWaitQueuesBehindThem) {
+    view_fixture f;
+    auto map_with_centre = [](char move, int identity) {
+        automap_grid g;
+        g.clear();
+        set_room(g, 11, 11, 31, 0, identity);
+        return build_payload(g, move);
+    };
+    const std::string sliding = map_with_centre('A', 1), second = map_with_centre('I', 2),
+                      third = map_with_centre('I', 3), newest = map_with_centre('I', 4);
+    f.view.receive_map(sliding.data(), static_cast<int>(sliding.size()));
+    f.view.receive_map(second.data(), static_cast<int>(second.size()));
+    f.view.receive_map(third.data(), static_cast<int>(third.size()));
+    while (f.view.queued() == 2)
+        ASSERT_TRUE(f.view.animation_step());
+    ASSERT_EQ(f.view.grid().identity(11, 11), 2);
+    ASSERT_FALSE(f.view.animation_visible());
+    ASSERT_EQ(f.view.queued(), 1u);
+
+    f.view.receive_map(newest.data(), static_cast<int>(newest.size()));
+    EXPECT_EQ(f.view.grid().identity(11, 11), 2);
+    ASSERT_EQ(f.view.queued(), 2u);
+    EXPECT_EQ(f.view.queued_at(1), newest);
+    for (int i = 0; i < 200 && f.view.animating(); ++i)
+        f.view.animation_step();
+    EXPECT_EQ(f.view.queued(), 0u);
+    EXPECT_EQ(f.view.grid().identity(11, 11), 4);
 }
 
 TEST(AutomapView, LongPayloadIsCutWhenQueued) {

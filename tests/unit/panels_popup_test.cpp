@@ -1,5 +1,5 @@
-// Popup windows' logic: the "window_create" payload, sizes, the display edge,
-// the button row and the menu ids.
+// Popup windows' logic: the "window_create" payload, sizes, the display edge
+// and the button row.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -62,7 +62,7 @@ TEST(PopupPayload, SizeCommandAndOptions) {
     EXPECT_GT(s.height, 0);
 }
 
-TEST(PopupWindows, EdgesRowAndMenuIds) {
+TEST(PopupWindows, EdgesAndRow) {
     // Saved at x = -500 with width 200: -500 < 1 - 100, back to 48.
     popup_position p = popup_keep_on_display(-500, 100, 200, 1920, 1080);
     EXPECT_EQ(p.x, 48);
@@ -82,12 +82,4 @@ TEST(PopupWindows, EdgesRowAndMenuIds) {
     EXPECT_EQ(row[2].y, 604);
     EXPECT_EQ(row[2].width, 39);
     EXPECT_EQ(popup_row_layout(0, 0, 3, 1)[0].width, 1);
-
-    EXPECT_EQ(popup_menu_id(0), 94);
-    EXPECT_EQ(popup_menu_id(15), 109);
-    EXPECT_EQ(popup_menu_id(16), -1); // the seventeenth window has no entry
-    // Three windows added: entry 94 (the first added) is the third button from the head.
-    EXPECT_EQ(popup_button_for_menu(0, 3), 2);
-    EXPECT_EQ(popup_button_for_menu(2, 3), 0);
-    EXPECT_EQ(popup_button_for_menu(3, 3), -1);
 }
