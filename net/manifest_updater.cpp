@@ -1,6 +1,7 @@
 #include "net/manifest_updater.h"
 
 #include "foundation/directories.h"
+#include "foundation/disk_names.h"
 #include "foundation/log.h"
 #include "foundation/threads.h"
 #include "net/http_downloader.h"
@@ -106,26 +107,15 @@ struct remote_fetch {
 
 // ---------------------------------------------------------------- the folder
 
-std::vector<std::string> components(const std::string& name) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t end = name.find('/', start);
-        out.push_back(name.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return out;
-        start = end + 1;
-    }
-}
-
-// Opens the folder that holds name's last component below root, walking one
-// component at a time without following links, and creating missing folders
-// when asked. The descriptor (leaf set), or -1.
-int open_parent_folder(const std::string& root, const std::string& name, bool create,
+// Opens the folder that holds disk_name's last component below root, walking
+// one component at a time without following links, and creating missing
+// folders when asked. The descriptor (leaf set), or -1.
+int open_parent_folder(const std::string& root, const std::string& disk_name, bool create,
                        std::string* leaf) {
-    if (!mzu_safe_file_name(name)) return -1;
+    if (!xirr_disk_name_is_safe(disk_name)) return -1;
     int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return -1;
-    std::vector<std::string> parts = components(name);
+    std::vector<std::string> parts = xirr_disk_name_components(disk_name);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         if (create) mkdirat(dir, parts[i].c_str(), 0700);
         int next = openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -138,8 +128,9 @@ int open_parent_folder(const std::string& root, const std::string& name, bool cr
 }
 
 bool regular_file_below(const std::string& root, const std::string& name) {
+    std::optional<std::string> disk = mzu_disk_name(name);
     std::string leaf;
-    int dir = open_parent_folder(root, name, false, &leaf);
+    int dir = disk ? open_parent_folder(root, *disk, false, &leaf) : -1;
     if (dir < 0) return false;
     struct stat st;
     bool found = fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
@@ -225,10 +216,8 @@ void manifest_updater::message(const std::string& text) {
     if (message_fn) message_fn(user, text.c_str());
 }
 
-bool manifest_updater::is_reserved(const std::string& name) const {
-    for (const std::string& r : reserved)
-        if (name == r || name.compare(0, r.size() + 1, r + "/") == 0) return true;
-    return false;
+bool manifest_updater::is_reserved(const std::string& disk_name) const {
+    return mzu_is_reserved_name(disk_name, reserved);
 }
 
 void manifest_updater::drop_missing_files() {
@@ -274,7 +263,8 @@ int manifest_updater::compare_and_update(const std::string& remote_list) {
             continue;
         }
         // Names from the host never leave the destination folder.
-        if (!mzu_safe_file_name(e.name) || is_reserved(e.name)) {
+        std::optional<std::string> disk = mzu_disk_name(e.name);
+        if (!disk || is_reserved(*disk)) {
             message("Skipping file '" + e.name + "' - name not allowed.");
             ++files_skipped;
             continue;
@@ -328,7 +318,8 @@ int manifest_updater::update_pass() {
     for (const mzu_manifest_entry* e : updates) {
         const std::string& name = e->name;
         std::string leaf;
-        int dir = open_parent_folder(destination, name, true, &leaf);
+        std::optional<std::string> disk = mzu_disk_name(name);
+        int dir = disk ? open_parent_folder(destination, *disk, true, &leaf) : -1;
         if (dir < 0) {
             message("Unable to update file '" + name + "' - cannot create directory.");
             ++other_failures;

@@ -2,8 +2,8 @@
 // One update cycle of a folder of files kept in step with a web host: fetch the
 // host's compressed list, compare it with the local manifest, download what is
 // missing or changed through a temporary file, and record each installed file.
-// Names from the host are untrusted: only plain relative names are written,
-// always below the destination folder and never through a link.
+// Names from the host are untrusted: only names that stay inside the
+// destination are written, never through a link.
 #include "net/file_manifest.h"
 
 #include <chrono>
@@ -44,7 +44,7 @@ struct manifest_updater {
     int port = 80;
     std::string root_path;
     // Names the host may not write: the updater's own files and folders
-    // (each also as a folder prefix).
+    // (each also as a folder prefix), compared ignoring ASCII case.
     std::vector<std::string> reserved;
     bool verbose = false;
     int pause_ms = 0;
@@ -74,7 +74,7 @@ struct manifest_updater {
     std::vector<const mzu_manifest_entry*> updates;
 
     void message(const std::string& text);
-    bool is_reserved(const std::string& name) const;
+    bool is_reserved(const std::string& disk_name) const;
     // Drops entries whose files are gone (or whose names are not plain).
     void drop_missing_files();
     // Comparison and updates: one of the codes above.

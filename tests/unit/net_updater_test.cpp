@@ -33,7 +33,7 @@ std::string compress(const std::string& text, bool gzip) {
 }
 
 std::string url_path(const std::string& name) {
-    std::string out = "/soundpack/";
+    std::string out = name[0] == '/' ? "/soundpack" : "/soundpack/";
     for (unsigned char c : name) {
         if (c <= 0x20 || c >= 0x7f) {
             char e[4];
@@ -155,23 +155,42 @@ TEST_F(NetUpdater, HostileNamesWriteNothingOutsideTheFolder) {
     write_file(outside / "victim.ogg", "precious");
     ASSERT_EQ(symlink(outside.path().c_str(), (folder + "/linkdir").c_str()), 0);
     ASSERT_EQ(symlink((outside / "victim.ogg").c_str(), (folder + "/leaf.ogg").c_str()), 0);
-    const std::vector<std::string> hostile = {
-        "../x",           "/etc/x",       "a/../../x",
-        "C:\\x",          "x\\..\\y",     "./x",
-        "a//x",           "download.lck", "update_manifest.lst",
-        "tmp/update.tmp", "custom/x.ogg", "sounds/\x1b[31m.ogg"};
+    const std::vector<std::string> hostile = {"../x",
+                                              "//etc/x",
+                                              "a/../../x",
+                                              "C:\\x",
+                                              "x\\..\\y",
+                                              "download.lck",
+                                              "update_manifest.lst",
+                                              "tmp/update.tmp",
+                                              "custom/x.ogg",
+                                              "sounds/\x1b[31m.ogg",
+                                              "./TMP/update.tmp",
+                                              "/Custom/x.ogg",
+                                              "a/"};
+    // Odd, but inside the folder: they land where the path leads.
+    const std::vector<std::pair<std::string, std::string>> inside = {
+        {"/etc/x", "etc/x"}, {"./x", "x"}, {"a//x", "a/x"}, {"a..b", "a..b"}};
     std::vector<remote_file> files;
     for (const std::string& name : hostile)
         files.push_back({name, "0123456789abcdef0123", "evil"});
     files.push_back({"linkdir/victim.ogg", "0123456789abcdef0123", "evil"});
     files.push_back({"leaf.ogg", "0123456789abcdef0123", "safe leaf"});
+    for (const auto& [name, path] : inside)
+        files.push_back({name, "0123456789abcdef0123", "odd " + path});
     files.push_back(a);
     log_capture log(3);
     publish(files);
     ASSERT_EQ(soundpack_update_once(settings), 1);
-    // Only the link inside the folder and the plain file were fetched; the link
-    // leading out was refused before any download.
-    EXPECT_EQ(file_requests(), (std::vector<std::string>{url_path("leaf.ogg"), url_path(a.name)}));
+    // Only the link inside the folder and the names inside were fetched; the
+    // link leading out was refused before any download.
+    std::vector<std::string> fetched = {url_path("leaf.ogg")};
+    for (const auto& [name, path] : inside) {
+        fetched.push_back(url_path(name));
+        EXPECT_EQ(installed(path), "odd " + path) << name;
+    }
+    fetched.push_back(url_path(a.name));
+    EXPECT_EQ(file_requests(), fetched);
     EXPECT_EQ(read_file(outside / "victim.ogg"), "precious");
     EXPECT_EQ(installed(a.name), a.content);
     // The leaf link itself was replaced by the file, not written through.
@@ -190,9 +209,10 @@ TEST_F(NetUpdater, HostileNamesWriteNothingOutsideTheFolder) {
     // Nothing appeared beside the folder.
     EXPECT_FALSE(file_exists(root / "x"));
     EXPECT_FALSE(file_exists(outside / "x"));
+    EXPECT_FALSE(file_exists("/etc/x") && read_file("/etc/x") == "odd etc/x");
     mzu_file_manifest m;
     m.load_file((folder + "/update_manifest.lst").c_str());
-    EXPECT_EQ(m.count(), 2);
+    EXPECT_EQ(m.count(), 2 + (int)inside.size());
 }
 
 TEST_F(NetUpdater, ASecondClientFindsTheLockTaken) {
