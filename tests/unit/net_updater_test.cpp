@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,23 @@ struct NetUpdater : ::testing::Test {
         return out;
     }
     std::string installed(const std::string& name) { return read_file(folder + "/" + name); }
+    // Every file below the folder that holds anything, but the manifest: what
+    // the cycles installed or left behind.
+    std::map<std::string, std::string> pack_contents() {
+        std::map<std::string, std::string> out;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!f.is_regular_file() || f.file_size() == 0) continue;
+            std::string name = std::filesystem::relative(f.path(), folder).string();
+            if (name != "update_manifest.lst") out[name] = read_file(f.path().string());
+        }
+        return out;
+    }
+    std::string manifest_hash(const std::string& name) {
+        mzu_file_manifest m;
+        m.load_file((folder + "/update_manifest.lst").c_str());
+        const mzu_manifest_entry* e = m.find(name);
+        return e ? e->hash : "";
+    }
 };
 
 const remote_file a{"sounds/a b.ogg", "0123456789abcdef0123", "first sound"};
@@ -215,6 +234,92 @@ TEST_F(NetUpdater, HostileNamesWriteNothingOutsideTheFolder) {
     EXPECT_EQ(m.count(), 2 + (int)inside.size());
 }
 
+TEST_F(NetUpdater, ABodyPastItsListedSizeOrAStalledOneInstallsNothing) {
+    settings.limits.stall_timeout_ms = 1000;
+    const remote_file old{"a.ogg", "00000000000000000000", "old sound"};
+    const remote_file now{"a.ogg", "11111111111111111111", std::string(2048, 'n')};
+    const std::string body(6000, 'x');
+    const std::string received = "Error in xirr_http_downloader::callback_content_data_received(), "
+                                 "more than 2048 bytes received.  Aborting download.";
+    struct {
+        const char* name;
+        long long listed;
+        std::string response;
+        std::string refusal;
+    } cases[] = {
+        {"a Content-Length above the listed size", 2048, net_test_server::ok(body),
+         "Error in xirr_http_downloader::callback_message_received(), content length 6000 above "
+         "the limit of 2048 bytes.  Aborting download."},
+        {"a body without length past the listed size", 2048, "HTTP/1.0 200 OK\r\n\r\n" + body,
+         received},
+        {"a chunked body past the listed size", 2048,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1770\r\n" + body + "\r\n0\r\n\r\n",
+         received},
+        {"a body that stalls", 2048,
+         "HTTP/1.1 200 OK\r\nContent-Length: 2048\r\n\r\n" + body.substr(0, 100) +
+             net_test_server::stall_marker,
+         "Error in xirr_http_downloader::download(), no data received for 1000 ms.  Aborting "
+         "download."},
+        {"a listed size of zero", 0, net_test_server::ok(""),
+         "Skipping file 'a.ogg' - size 0 not allowed."},
+        {"a negative listed size", -1, net_test_server::ok(""),
+         "Skipping file 'a.ogg' - size -1 not allowed."},
+        {"a listed size past 64 MiB", 64 * 1024 * 1024 + 1, net_test_server::ok(body),
+         "Skipping file 'a.ogg' - size 67108865 not allowed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        publish({old});
+        ASSERT_EQ(soundpack_update_once(settings), 1);
+        file_requests();
+
+        publish({}, now.hash + " " + std::to_string(c.listed) + " " + now.name + "\n");
+        server.set(url_path(now.name), c.response);
+        log_capture log(3);
+        EXPECT_EQ(soundpack_update_once(settings), 1); // one file does not fail the cycle
+        const bool fetched = c.listed > 0 && c.listed <= settings.limits.file_max_bytes;
+        EXPECT_EQ(file_requests().size(), fetched ? 1u : 0u);
+        // The installed file and its record are untouched, and no partial file is left.
+        EXPECT_EQ(pack_contents(), (std::map<std::string, std::string>{{old.name, old.content}}));
+        EXPECT_EQ(manifest_hash(now.name), old.hash);
+        std::string text = log.take();
+        EXPECT_NE(text.find(c.refusal + "\n"), std::string::npos) << text;
+        if (fetched) {
+            EXPECT_NE(text.find("Unable to update file 'a.ogg' - download failed.\n"),
+                      std::string::npos);
+        }
+
+        // The next cycle tries again, and a body of the listed size installs.
+        publish({now});
+        ASSERT_EQ(soundpack_update_once(settings), 1);
+        EXPECT_EQ(pack_contents(), (std::map<std::string, std::string>{{now.name, now.content}}));
+        EXPECT_EQ(manifest_hash(now.name), now.hash);
+    }
+}
+
+TEST_F(NetUpdater, OneCycleInstallsNoMoreThanItsLimit) {
+    settings.limits.cycle_max_bytes = 12;
+    const remote_file files[] = {{"a.ogg", "aaaaaaaaaaaaaaaaaaaa", "aaaaa"},
+                                 {"b.ogg", "bbbbbbbbbbbbbbbbbbbb", "bbbbbb"},
+                                 {"c.ogg", "cccccccccccccccccccc", "ccccccc"},
+                                 {"d.ogg", "dddddddddddddddddddd", "d"}};
+    publish({files[0], files[1], files[2], files[3]});
+    log_capture log(3);
+    ASSERT_EQ(soundpack_update_once(settings), 1);
+    // 5 + 6 fit in 12; the next file would pass it, so it and the rest wait.
+    EXPECT_EQ(file_requests(), (std::vector<std::string>{url_path("a.ogg"), url_path("b.ogg")}));
+    EXPECT_FALSE(file_exists(folder + "/c.ogg"));
+    std::string text = log.take();
+    EXPECT_NE(text.find("Unable to update file 'c.ogg' - the cycle's limit of 12 bytes is reached, "
+                        "2 files left for the next cycle.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("2/4 files successfully updated.\n"), std::string::npos);
+    ASSERT_EQ(soundpack_update_once(settings), 1);
+    EXPECT_EQ(file_requests(), (std::vector<std::string>{url_path("c.ogg"), url_path("d.ogg")}));
+    EXPECT_EQ(installed("d.ogg"), "d");
+}
+
 TEST_F(NetUpdater, ASecondClientFindsTheLockTaken) {
     publish({a});
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -253,6 +358,9 @@ TEST_F(NetUpdater, BadListsFailTheCycle) {
          net_test_server::ok(compress("0123456789 5 " + std::string(9000, 'a') + "\n", true))},
         {"too many entries", net_test_server::ok(compress(many, true))},
         {"too large", net_test_server::ok(compress(huge, true))},
+        {"announced past the bound of the list",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(mzu_remote_list_max_bytes + 1) +
+             "\r\n\r\n"},
     };
     server.set(url_path("a.ogg"), net_test_server::ok("aaaaa"));
     for (const auto& c : cases) {
