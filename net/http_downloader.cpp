@@ -220,16 +220,18 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
     d->expected_ = p->content_length();
     d->status_code_ = p->status_code();
     d->body_until_close_ = p->in_body() && !p->chunked() && p->content_length() < 0;
-    if (d->body_limit_ >= 0 && d->expected_ > d->body_limit_) {
+    // Only a 200 answer is held to the limit; any other fails with its own message.
+    auto announced_too_long = [d]() {
+        if (d->body_limit_ < 0 || d->expected_ <= d->body_limit_) return false;
         log_channel(("Error in xirr_http_downloader::callback_message_received(), content length " +
                      std::to_string(d->expected_) + " above the limit of " +
                      std::to_string(d->body_limit_) + " bytes.  Aborting download.")
                         .c_str(),
                     LOG_FAILURE);
-        return false;
-    }
+        return true;
+    };
     if (!file_mode) {
-        if (p->status_code() == 200) return true;
+        if (p->status_code() == 200) return !announced_too_long();
         log_channel("Warning in xirr_http_downloader::callback_message_received(), download failed "
                     "in callback mode.",
                     LOG_FAILURE);
@@ -242,6 +244,7 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
                LOG_FAILURE);
         return false;
     }
+    if (announced_too_long()) return false;
     d->close_file();
     d->file_ = fopen(d->file_name_.c_str(), "wb");
     if (!d->file_) {

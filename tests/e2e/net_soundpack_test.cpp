@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -57,6 +58,9 @@ TEST(NetSoundpack, ClientInstallsThePackFromItsWebHost) {
     EXPECT_EQ(read_file(pack + "/combat/hit.ogg"), "OggS1");
     EXPECT_EQ(read_file(pack + "/bell.ogg"), "Ogg");
     EXPECT_FALSE(file_exists(t / "appdata/Mirethorn/escape.ogg"));
+    // Fetched, and refused once the body passed its listed size.
+    const std::vector<std::string> paths = server.paths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/soundpack/big.ogg"), paths.end());
     EXPECT_FALSE(file_exists(pack + "/big.ogg"));
     EXPECT_FALSE(file_exists(pack + "/tmp/update.tmp") &&
                  !read_file(pack + "/tmp/update.tmp").empty());

@@ -72,6 +72,11 @@ TEST(NetDownloader, FileModeAnswers) {
              net_test_server::reset_marker,
          false, nullptr, nullptr},
         {"a body at its limit", net_test_server::ok("hello"), true, "hello", nullptr, 5},
+        {"a 404 past the limit fails as a 404",
+         "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", false, nullptr,
+         "Warning in xirr_http_downloader::callback_message_received(), download failed for "
+         "file '",
+         5},
         {"a Content-Length past the limit", net_test_server::ok("hello!"), false, nullptr,
          "Error in xirr_http_downloader::callback_message_received(), content length 6 above the "
          "limit of 5 bytes.  Aborting download.",
