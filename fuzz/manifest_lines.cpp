@@ -1,10 +1,11 @@
 // Fuzz target for the manifest line parser and the name check. Each input line
 // is parsed; an entry must keep the line syntax's invariants, survive a write
 // in the saved format and a second parse unchanged, and a name that passes
-// the check can never climb out of or around the folder.
+// the check can never climb out of the folder (fuzz/disk_names.cpp says more).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "foundation/log.h"
@@ -17,14 +18,13 @@ bool lower_hex(char c) {
 }
 
 void check_name(const std::string& name) {
-    if (!mzu_safe_file_name(name)) return;
-    if (name.empty() || name[0] == '/' || name.back() == '/') __builtin_trap();
-    if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos ||
-        name.find("//") != std::string::npos || name.find('\0') != std::string::npos)
+    std::optional<std::string> disk = mzu_disk_name(name);
+    if (!disk) return;
+    if (disk->empty() || (*disk)[0] == '/' || disk->back() == '/') __builtin_trap();
+    if (disk->find('\\') != std::string::npos || disk->find(':') != std::string::npos ||
+        disk->find('\0') != std::string::npos)
         __builtin_trap();
-    std::string wrapped = "/" + name + "/";
-    if (wrapped.find("/../") != std::string::npos || wrapped.find("/./") != std::string::npos)
-        __builtin_trap();
+    if (("/" + *disk + "/").find("/../") != std::string::npos) __builtin_trap();
 }
 
 void check_line(const std::string& line) {

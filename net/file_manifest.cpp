@@ -1,5 +1,6 @@
 #include "net/file_manifest.h"
 
+#include "foundation/disk_names.h"
 #include "foundation/log.h"
 
 #include <cstdio>
@@ -17,6 +18,17 @@ bool is_lower_hex(char c) {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool same_ignoring_ascii_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
 }
 
 int syntax_error(const char* source, const char* problem, const std::string& line) {
@@ -82,21 +94,23 @@ int mzu_parse_manifest_line(const std::string& line, const char* source, mzu_man
     return 1;
 }
 
-bool mzu_safe_file_name(const std::string& name) {
-    if (name.empty()) return false;
-    size_t start = 0;
-    while (true) {
-        size_t end = name.find('/', start);
-        std::string part = name.substr(start, end == std::string::npos ? end : end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        for (char c : part) {
-            bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
-                         c == '.' || c == '_' || c == ' ' || c == '-';
-            if (!plain) return false;
-        }
-        if (end == std::string::npos) return true;
-        start = end + 1;
+std::optional<std::string> mzu_disk_name(const std::string& name) {
+    std::string disk = !name.empty() && name[0] == '/' ? name.substr(1) : name;
+    if (!xirr_disk_name_is_safe(disk)) return std::nullopt;
+    return disk;
+}
+
+bool mzu_is_reserved_name(const std::string& disk_name, const std::vector<std::string>& reserved) {
+    const std::vector<std::string> parts = xirr_disk_name_components(disk_name);
+    for (const std::string& r : reserved) {
+        const std::vector<std::string> prefix = xirr_disk_name_components(r);
+        if (prefix.empty() || prefix.size() > parts.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < prefix.size(); ++i)
+            same = same_ignoring_ascii_case(parts[i], prefix[i]);
+        if (same) return true;
     }
+    return false;
 }
 
 mzu_file_manifest::mzu_file_manifest() : index_(entry_hash, key_hash, entry_matches) {}

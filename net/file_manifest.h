@@ -1,10 +1,11 @@
 #pragma once
 // The sound pack's manifests: one line per file ("hash size name"), the local
 // list of what the updater installed, the exclude list, and the check that a
-// name from the web host is a plain relative path before it reaches the disk.
+// name from the web host stays inside the folder before it reaches the disk.
 #include "foundation/hash_table.h"
 
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,14 @@ struct mzu_manifest_entry {
 // the log channel with source ("file manifest" or "downloaded data").
 int mzu_parse_manifest_line(const std::string& line, const char* source, mzu_manifest_entry* out);
 
-// A name the updater may write: "/"-separated components, each non-empty, not
-// "." or "..", of [A-Za-z0-9._ -] only (so no leading "/", "\\" or ":").
-bool mzu_safe_file_name(const std::string& name);
+// Where a manifest name lands below the destination: one leading "/" dropped
+// (the file's address is built with it), the rest under the shared rule of
+// xirr_disk_name_is_safe. Nothing when the name may not reach the disk.
+std::optional<std::string> mzu_disk_name(const std::string& name);
+
+// Whether a disk name is one of the reserved names or lies below one, compared
+// component by component ignoring ASCII case ("." and empty components skipped).
+bool mzu_is_reserved_name(const std::string& disk_name, const std::vector<std::string>& reserved);
 
 class mzu_file_manifest {
   public:

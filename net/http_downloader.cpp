@@ -3,6 +3,8 @@
 #include "foundation/log.h"
 #include "net/http_processor.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -144,10 +146,27 @@ bool xirr_http_downloader::transfer(const char* host, const char* path) {
         }
     }
 
+    using clock = std::chrono::steady_clock;
+    clock::time_point last_data = clock::now();
     while (!(socket_.get_state() & xirr_tcp_socket::STATE_CLOSED)) {
-        int n = socket_.timed_read(buffer, sizeof buffer, socket_timeout_ms);
-        if (n == 0) continue; // no overall deadline
+        int wait = socket_timeout_ms;
+        if (stall_timeout_ms_ > 0) {
+            auto quiet =
+                std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - last_data);
+            long long left = stall_timeout_ms_ - static_cast<long long>(quiet.count());
+            if (left <= 0) {
+                report(std::string(download_error) + "no data received for " +
+                           std::to_string(stall_timeout_ms_) + " ms.  Aborting download.",
+                       LOG_FAILURE);
+                drop_file();
+                return false;
+            }
+            wait = static_cast<int>(std::min<long long>(wait, left));
+        }
+        int n = socket_.timed_read(buffer, sizeof buffer, wait);
+        if (n == 0) continue; // no overall deadline, only the stall limit
         if (n > 0) {
+            last_data = clock::now();
             int result = processor.feed_incoming(buffer, n);
             if (result == 1) continue;
             if (result == 0) return true;
@@ -201,8 +220,18 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
     d->expected_ = p->content_length();
     d->status_code_ = p->status_code();
     d->body_until_close_ = p->in_body() && !p->chunked() && p->content_length() < 0;
+    // Only a 200 answer is held to the limit; any other fails with its own message.
+    auto announced_too_long = [d]() {
+        if (d->body_limit_ < 0 || d->expected_ <= d->body_limit_) return false;
+        log_channel(("Error in xirr_http_downloader::callback_message_received(), content length " +
+                     std::to_string(d->expected_) + " above the limit of " +
+                     std::to_string(d->body_limit_) + " bytes.  Aborting download.")
+                        .c_str(),
+                    LOG_FAILURE);
+        return true;
+    };
     if (!file_mode) {
-        if (p->status_code() == 200) return true;
+        if (p->status_code() == 200) return !announced_too_long();
         log_channel("Warning in xirr_http_downloader::callback_message_received(), download failed "
                     "in callback mode.",
                     LOG_FAILURE);
@@ -215,6 +244,7 @@ bool xirr_http_downloader::callback_message_received(xirr_http_data_processor_ol
                LOG_FAILURE);
         return false;
     }
+    if (announced_too_long()) return false;
     d->close_file();
     d->file_ = fopen(d->file_name_.c_str(), "wb");
     if (!d->file_) {
@@ -240,6 +270,13 @@ bool xirr_http_downloader::callback_content_data_received(xirr_http_data_process
                                                           int length) {
     xirr_http_downloader* d = static_cast<xirr_http_downloader*>(user);
     if (length <= 0) return false;
+    if (d->body_limit_ >= 0 && length > d->body_limit_ - d->received_) {
+        log_channel(("Error in xirr_http_downloader::callback_content_data_received(), more than " +
+                     std::to_string(d->body_limit_) + " bytes received.  Aborting download.")
+                        .c_str(),
+                    LOG_FAILURE);
+        return false;
+    }
     if (d->received_ == 0 && d->progress_fn_) d->progress_fn_(d->user_, 0, d->expected_);
     if (d->file_name_.empty()) {
         if (!d->data_fn_ || !d->data_fn_(d->user_, bytes, length)) return false;

@@ -11,13 +11,16 @@ class xirr_http_data_processor_oline;
 
 // Returns success; false ends the transfer.
 using xirr_download_data_fn = bool (*)(void* user, const char* bytes, int length);
-using xirr_download_progress_fn = void (*)(void* user, int received, int expected);
+using xirr_download_progress_fn = void (*)(void* user, long long received, long long expected);
 
 class xirr_http_downloader {
   public:
     // Every socket operation waits at most this long.
     static constexpr int socket_timeout_ms = 5000;
     static constexpr int block_size = 8192;
+    // A transfer that receives nothing for this long fails (the caller tries
+    // again later) rather than holding its thread for ever.
+    static constexpr int default_stall_timeout_ms = 60000;
 
     xirr_http_downloader() = default;
     ~xirr_http_downloader();
@@ -32,10 +35,15 @@ class xirr_http_downloader {
 
     void set_progress_callback(xirr_download_progress_fn fn, void* user);
     void set_data_callback(xirr_download_data_fn fn, void* user);
+    // A body longer than this, by its announced length or by what arrives,
+    // ends the transfer as a failure; negative: no bound.
+    void set_body_limit(long long bytes) { body_limit_ = bytes; }
+    // 0 or less: wait for data for ever.
+    void set_stall_timeout_ms(int ms) { stall_timeout_ms_ = ms; }
     void release();
 
-    int expected() const { return expected_; }
-    int received() const { return received_; }
+    long long expected() const { return expected_; }
+    long long received() const { return received_; }
     // The status of the last answer (0 when none arrived).
     int status_code() const { return status_code_; }
 
@@ -57,8 +65,10 @@ class xirr_http_downloader {
     xirr_tcp_socket socket_;
     FILE* file_ = nullptr;
     bool file_created_ = false;
-    int expected_ = -1;
-    int received_ = 0;
+    long long expected_ = -1;
+    long long received_ = 0;
+    long long body_limit_ = -1;
+    int stall_timeout_ms_ = default_stall_timeout_ms;
     int status_code_ = 0;
     bool message_complete_ = false;
     bool body_until_close_ = false;

@@ -1,6 +1,7 @@
 #include "net/manifest_updater.h"
 
 #include "foundation/directories.h"
+#include "foundation/disk_names.h"
 #include "foundation/log.h"
 #include "foundation/threads.h"
 #include "net/http_downloader.h"
@@ -98,7 +99,7 @@ struct remote_fetch {
         }
     }
 
-    static void progress(void* user, int received, int expected) {
+    static void progress(void* user, long long received, long long expected) {
         remote_fetch* f = static_cast<remote_fetch*>(user);
         if (received == expected) f->take("\n", 1);
     }
@@ -106,26 +107,15 @@ struct remote_fetch {
 
 // ---------------------------------------------------------------- the folder
 
-std::vector<std::string> components(const std::string& name) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t end = name.find('/', start);
-        out.push_back(name.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return out;
-        start = end + 1;
-    }
-}
-
-// Opens the folder that holds name's last component below root, walking one
-// component at a time without following links, and creating missing folders
-// when asked. The descriptor (leaf set), or -1.
-int open_parent_folder(const std::string& root, const std::string& name, bool create,
+// Opens the folder that holds disk_name's last component below root, walking
+// one component at a time without following links, and creating missing
+// folders when asked. The descriptor (leaf set), or -1.
+int open_parent_folder(const std::string& root, const std::string& disk_name, bool create,
                        std::string* leaf) {
-    if (!mzu_safe_file_name(name)) return -1;
+    if (!xirr_disk_name_is_safe(disk_name)) return -1;
     int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return -1;
-    std::vector<std::string> parts = components(name);
+    std::vector<std::string> parts = xirr_disk_name_components(disk_name);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         if (create) mkdirat(dir, parts[i].c_str(), 0700);
         int next = openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -138,8 +128,9 @@ int open_parent_folder(const std::string& root, const std::string& name, bool cr
 }
 
 bool regular_file_below(const std::string& root, const std::string& name) {
+    std::optional<std::string> disk = mzu_disk_name(name);
     std::string leaf;
-    int dir = open_parent_folder(root, name, false, &leaf);
+    int dir = disk ? open_parent_folder(root, *disk, false, &leaf) : -1;
     if (dir < 0) return false;
     struct stat st;
     bool found = fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
@@ -160,7 +151,7 @@ bool writeable_file(const std::string& path) {
     return true;
 }
 
-void file_progress_relay(void* user, int received, int expected) {
+void file_progress_relay(void* user, long long received, long long expected) {
     static_cast<manifest_updater*>(user)->progress_relay(received, expected);
 }
 
@@ -170,11 +161,11 @@ void log_message(void*, const char* text) {
     XIRR_LOG(3, "%s\n", text);
 }
 
-void verbose_file_progress(void*, int received, int expected) {
+void verbose_file_progress(void*, long long received, long long expected) {
     XIRR_LOG(3, "%s", received == expected ? ".\n" : ".");
 }
 
-void quiet_file_progress(void*, int, int) {}
+void quiet_file_progress(void*, long long, long long) {}
 
 struct overall_report {
     bool verbose = false;
@@ -196,7 +187,8 @@ void overall_progress(void* user, double done, double total) {
 } // namespace
 
 int http_fetch_remote_manifest_data(const char* server, int port, const char* path,
-                                    std::vector<mzu_manifest_entry>* entries) {
+                                    std::vector<mzu_manifest_entry>* entries,
+                                    int stall_timeout_ms) {
     entries->clear();
     remote_fetch fetch;
     fetch.entries = entries;
@@ -204,6 +196,9 @@ int http_fetch_remote_manifest_data(const char* server, int port, const char* pa
     xirr_http_downloader downloader;
     downloader.set_data_callback(remote_fetch::download_data_callback, &fetch);
     downloader.set_progress_callback(remote_fetch::progress, &fetch);
+    // A list compresses well: more than its inflated bound is not a list.
+    downloader.set_body_limit(mzu_remote_list_max_bytes);
+    downloader.set_stall_timeout_ms(stall_timeout_ms);
     bool ok = downloader.set_connection(server, port, false) && downloader.download(server, path);
     // A last line without LF counts even when the length was not announced;
     // a list whose compressed stream never ended is damaged.
@@ -225,10 +220,8 @@ void manifest_updater::message(const std::string& text) {
     if (message_fn) message_fn(user, text.c_str());
 }
 
-bool manifest_updater::is_reserved(const std::string& name) const {
-    for (const std::string& r : reserved)
-        if (name == r || name.compare(0, r.size() + 1, r + "/") == 0) return true;
-    return false;
+bool manifest_updater::is_reserved(const std::string& disk_name) const {
+    return mzu_is_reserved_name(disk_name, reserved);
 }
 
 void manifest_updater::drop_missing_files() {
@@ -257,7 +250,8 @@ int manifest_updater::compare_and_update(const std::string& remote_list) {
         return no_destination;
     }
     std::string path = root_path + "/" + remote_list;
-    int records = http_fetch_remote_manifest_data(server.c_str(), port, path.c_str(), &remote);
+    int records = http_fetch_remote_manifest_data(server.c_str(), port, path.c_str(), &remote,
+                                                  limits.stall_timeout_ms);
     if (records < 0) {
         message("Error fetching update file '" + remote_list +
                 "' from remote server, aborting update.");
@@ -274,8 +268,15 @@ int manifest_updater::compare_and_update(const std::string& remote_list) {
             continue;
         }
         // Names from the host never leave the destination folder.
-        if (!mzu_safe_file_name(e.name) || is_reserved(e.name)) {
+        std::optional<std::string> disk = mzu_disk_name(e.name);
+        if (!disk || is_reserved(*disk)) {
             message("Skipping file '" + e.name + "' - name not allowed.");
+            ++files_skipped;
+            continue;
+        }
+        if (e.size <= 0 || e.size > limits.file_max_bytes) {
+            message("Skipping file '" + e.name + "' - size " + std::to_string(e.size) +
+                    " not allowed.");
             ++files_skipped;
             continue;
         }
@@ -321,14 +322,25 @@ int manifest_updater::update_pass() {
         message("Download base path appears to be unwriteable.");
         return not_writeable;
     }
-    bytes_to_fetch = 0;
-    for (const mzu_manifest_entry* e : updates)
-        bytes_to_fetch += e->size;
+    // Each body is bounded by its listed size, so the sizes bound the cycle;
+    // what does not fit waits for the next cycle.
+    long long planned = 0;
+    size_t fit = 0;
+    while (fit < updates.size() && updates[fit]->size <= limits.cycle_max_bytes - planned)
+        planned += updates[fit++]->size;
+    if (fit < updates.size()) {
+        message("Unable to update file '" + updates[fit]->name + "' - the cycle's limit of " +
+                std::to_string(limits.cycle_max_bytes) + " bytes is reached, " +
+                std::to_string(updates.size() - fit) + " files left for the next cycle.");
+        updates.resize(fit);
+    }
+    bytes_to_fetch = static_cast<double>(planned);
 
     for (const mzu_manifest_entry* e : updates) {
         const std::string& name = e->name;
         std::string leaf;
-        int dir = open_parent_folder(destination, name, true, &leaf);
+        std::optional<std::string> disk = mzu_disk_name(name);
+        int dir = disk ? open_parent_folder(destination, *disk, true, &leaf) : -1;
         if (dir < 0) {
             message("Unable to update file '" + name + "' - cannot create directory.");
             ++other_failures;
@@ -342,6 +354,8 @@ int manifest_updater::update_pass() {
         bytes_current = 0;
         xirr_http_downloader downloader;
         downloader.set_progress_callback(file_progress_relay, this);
+        downloader.set_body_limit(e->size);
+        downloader.set_stall_timeout_ms(limits.stall_timeout_ms);
         bool ok = downloader.set_connection(server.c_str(), port, false) &&
                   downloader.download(server.c_str(), url.c_str(), temporary_file.c_str());
         bytes_fetched += e->size;
@@ -361,6 +375,8 @@ int manifest_updater::update_pass() {
                 periodic_save_and_progress();
             }
         } else {
+            // Whatever arrived is no file of the pack.
+            unlink(temporary_file.c_str());
             message("Unable to update file '" + name + "' - download failed.");
             ++download_failures;
         }
@@ -397,7 +413,7 @@ void manifest_updater::periodic_save_and_progress() {
         overall_progress_fn(user, bytes_fetched + bytes_current, bytes_to_fetch);
 }
 
-void manifest_updater::progress_relay(int received, int expected) {
+void manifest_updater::progress_relay(long long received, long long expected) {
     if (file_progress_fn) file_progress_fn(user, received, expected);
     if (verbose) {
         char line[64];
@@ -408,7 +424,7 @@ void manifest_updater::progress_relay(int received, int expected) {
     if (received == expected) {
         bytes_current = 0;
     } else {
-        bytes_current = received;
+        bytes_current = static_cast<double>(received);
         periodic_save_and_progress();
     }
 }
@@ -436,6 +452,7 @@ bool mzu_run_update_cycle(const mzu_update_paths& paths, bool verbose) {
     u->root_path = paths.root_path;
     u->manifest_file = paths.manifest_file;
     u->reserved = paths.reserved;
+    u->limits = paths.limits;
 
     u->destination = paths.destination;
     if (!writeable_folder(u->destination)) {

@@ -2,26 +2,38 @@
 // One update cycle of a folder of files kept in step with a web host: fetch the
 // host's compressed list, compare it with the local manifest, download what is
 // missing or changed through a temporary file, and record each installed file.
-// Names from the host are untrusted: only plain relative names are written,
-// always below the destination folder and never through a link.
+// Names and sizes from the host are untrusted: only names that stay inside the
+// destination are written, never through a link, and no body passes its
+// listed size.
 #include "net/file_manifest.h"
+#include "net/http_downloader.h"
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-// Bounds on what the host may send.
+// Bounds on what the host may send: the list, compressed and inflated, its
+// lines and entries.
 constexpr long long mzu_remote_list_max_bytes = 16ll * 1024 * 1024;
 constexpr int mzu_remote_line_max = 8192;
 constexpr int mzu_remote_max_entries = 100000;
 
+// Bounds on the files of one cycle. A file's body may not pass its listed
+// size, so the listed sizes bound what a cycle takes in.
+struct mzu_limits {
+    long long file_max_bytes = 64ll * 1024 * 1024;
+    long long cycle_max_bytes = 1024ll * 1024 * 1024;
+    int stall_timeout_ms = xirr_http_downloader::default_stall_timeout_ms;
+};
+
 // Fetches path from server:port and parses the gzip (or zlib) compressed list
 // into entries, in order. The number of entries, or -1 (entries emptied).
-int http_fetch_remote_manifest_data(const char* server, int port, const char* path,
-                                    std::vector<mzu_manifest_entry>* entries);
+int http_fetch_remote_manifest_data(
+    const char* server, int port, const char* path, std::vector<mzu_manifest_entry>* entries,
+    int stall_timeout_ms = xirr_http_downloader::default_stall_timeout_ms);
 
 using mzu_message_fn = void (*)(void* user, const char* text);
-using mzu_file_progress_fn = void (*)(void* user, int received, int expected);
+using mzu_file_progress_fn = void (*)(void* user, long long received, long long expected);
 using mzu_overall_progress_fn = void (*)(void* user, double done, double total);
 
 struct manifest_updater {
@@ -44,8 +56,9 @@ struct manifest_updater {
     int port = 80;
     std::string root_path;
     // Names the host may not write: the updater's own files and folders
-    // (each also as a folder prefix).
+    // (each also as a folder prefix), compared ignoring ASCII case.
     std::vector<std::string> reserved;
+    mzu_limits limits;
     bool verbose = false;
     int pause_ms = 0;
 
@@ -74,14 +87,14 @@ struct manifest_updater {
     std::vector<const mzu_manifest_entry*> updates;
 
     void message(const std::string& text);
-    bool is_reserved(const std::string& name) const;
+    bool is_reserved(const std::string& disk_name) const;
     // Drops entries whose files are gone (or whose names are not plain).
     void drop_missing_files();
     // Comparison and updates: one of the codes above.
     int compare_and_update(const std::string& remote_list);
     int update_pass();
     void periodic_save_and_progress();
-    void progress_relay(int received, int expected);
+    void progress_relay(long long received, long long expected);
 };
 
 struct mzu_update_paths {
@@ -94,6 +107,7 @@ struct mzu_update_paths {
     std::string exclude_file; // empty: none
     std::string temporary_file;
     std::vector<std::string> reserved; // see manifest_updater::reserved
+    mzu_limits limits;
 };
 
 // The whole cycle; true on success.

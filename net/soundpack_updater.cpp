@@ -30,6 +30,7 @@ int soundpack_update_once(const soundpack_updater_settings& s) {
     paths.exclude_file = s.folder + "/update_exclude.lst";
     paths.temporary_file = s.folder + "/tmp/update.tmp";
     paths.reserved = soundpack_reserved_names();
+    paths.limits = s.limits;
     bool ok = mzu_run_update_cycle(paths);
     if (ok)
         XIRR_LOG(3, "Soundpack update success, sleeping six hours.\n");

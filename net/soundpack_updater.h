@@ -2,6 +2,8 @@
 // The sound pack updater: a thread that, for the life of the program, keeps
 // the configuration folder's "soundpack/" in step with the game's web host.
 // A lock file keeps two clients sharing one folder from updating together.
+#include "net/manifest_updater.h"
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ struct soundpack_updater_settings {
     void (*sleep)(int milliseconds) = nullptr;
     // How many cycles to run; negative: for ever (the client).
     int cycles = -1;
+    // What one cycle may take in; tests shrink them.
+    mzu_limits limits;
 };
 
 constexpr int soundpack_first_pause_ms = 3000;

@@ -2,15 +2,16 @@
 #include "sound/soundpack.h"
 
 #include "foundation/directories.h"
+#include "foundation/disk_names.h"
 #include "foundation/log.h"
 #include "sound/ogg_decode.h"
 
 #include <cstdio>
 
 bool xirr_sound_name_is_safe(const std::string& name) {
-    if (name.find("..") != std::string::npos) return false;
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
-    return name.find(':') == std::string::npos;
+    // Judged as the file it reaches, so that exactly the names the updater may
+    // install can play. The custom file's name is a tail of the same name.
+    return xirr_disk_name_is_safe(name + ".ogg");
 }
 
 xirr_soundpack& xirr_soundpack::instance() {

@@ -67,6 +67,6 @@ class xirr_soundpack {
     long cached_bytes_ = 0;
 };
 
-// A name is used in a path only when it stays inside the pack: no "..", no
-// leading separator, no drive colon.
+// A name is used in a path only when its file (name + ".ogg") stays inside the
+// pack: the rule of xirr_disk_name_is_safe, which the updater applies too.
 bool xirr_sound_name_is_safe(const std::string& name);

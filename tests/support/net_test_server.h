@@ -37,6 +37,9 @@ struct net_test_listener {
 struct net_test_server {
     // A response whose bytes end with this marker is cut off by a reset, not a close.
     static constexpr const char* reset_marker = "\x01RESET";
+    // A response whose bytes end with this marker stops there and keeps the
+    // connection open, sending nothing more, until the client closes it.
+    static constexpr const char* stall_marker = "\x01STALL";
 
     net_test_server() {
         thread = std::thread([this] { run(); });
@@ -108,15 +111,25 @@ struct net_test_server {
                 if (it != responses.end()) response = it->second;
             }
         }
-        bool reset =
-            response.size() >= 6 && response.compare(response.size() - 6, 6, reset_marker) == 0;
-        if (reset) response.resize(response.size() - 6);
+        auto take_marker = [&response](const char* marker) {
+            bool found =
+                response.size() >= 6 && response.compare(response.size() - 6, 6, marker) == 0;
+            if (found) response.resize(response.size() - 6);
+            return found;
+        };
+        bool reset = take_marker(reset_marker);
+        bool stall = take_marker(stall_marker);
         for (size_t at = 0; at < response.size();) {
             ssize_t n = send(fd, response.data() + at, response.size() - at, MSG_NOSIGNAL);
             if (n <= 0) break;
             at += n;
         }
-        if (reset) {
+        if (stall) {
+            while (!stop) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 20) > 0 && recv(fd, buffer, sizeof buffer, 0) <= 0) break;
+            }
+        } else if (reset) {
             linger l{1, 0};
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
         } else {

@@ -15,10 +15,10 @@
 namespace {
 
 struct progress_log {
-    std::vector<std::pair<int, int>> reports;
+    std::vector<std::pair<long long, long long>> reports;
     std::string data;
     bool accept = true;
-    static void on_progress(void* user, int received, int expected) {
+    static void on_progress(void* user, long long received, long long expected) {
         static_cast<progress_log*>(user)->reports.push_back({received, expected});
     }
     static bool on_data(void* user, const char* bytes, int length) {
@@ -34,6 +34,8 @@ struct downloader_case {
     bool ok;
     const char* file; // expected content, nullptr: no file
     const char* message;
+    long long body_limit = -1;
+    int stall_timeout_ms = xirr_http_downloader::default_stall_timeout_ms;
 };
 
 const std::string E = "Error in xirr_http_downloader::download(), ";
@@ -69,6 +71,27 @@ TEST(NetDownloader, FileModeAnswers) {
          std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello") +
              net_test_server::reset_marker,
          false, nullptr, nullptr},
+        {"a body at its limit", net_test_server::ok("hello"), true, "hello", nullptr, 5},
+        {"a 404 past the limit fails as a 404",
+         "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", false, nullptr,
+         "Warning in xirr_http_downloader::callback_message_received(), download failed for "
+         "file '",
+         5},
+        {"a Content-Length past the limit", net_test_server::ok("hello!"), false, nullptr,
+         "Error in xirr_http_downloader::callback_message_received(), content length 6 above the "
+         "limit of 5 bytes.  Aborting download.",
+         5},
+        {"a body without length past the limit", "HTTP/1.0 200 OK\r\n\r\nhello!", false, nullptr,
+         "Error in xirr_http_downloader::callback_content_data_received(), more than 5 bytes "
+         "received.  Aborting download.",
+         5},
+        {"a chunked body past the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nhel\r\n3\r\nlo!\r\n0\r\n\r\n",
+         false, nullptr, "more than 5 bytes received.", 5},
+        {"a body that stalls",
+         std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello") +
+             net_test_server::stall_marker,
+         false, nullptr, "no data received for 300 ms.  Aborting download.", -1, 300},
     };
     net_test_server server;
     temp_dir dir;
@@ -80,6 +103,8 @@ TEST(NetDownloader, FileModeAnswers) {
         xirr_http_downloader d;
         progress_log progress;
         d.set_progress_callback(progress_log::on_progress, &progress);
+        d.set_body_limit(c.body_limit);
+        d.set_stall_timeout_ms(c.stall_timeout_ms);
         ASSERT_TRUE(d.set_connection("127.0.0.1", server.listener.port, false));
         EXPECT_EQ(d.download("127.0.0.1", "/f", file.c_str()), c.ok);
         EXPECT_EQ(file_exists(file), c.file != nullptr);
@@ -93,9 +118,9 @@ TEST(NetDownloader, FileModeAnswers) {
         }
         if (c.ok && !progress.reports.empty()) {
             // Once with 0 before the data, then after every piece, ending at the total.
-            int expected = progress.reports[0].second;
-            EXPECT_EQ(progress.reports.front(), std::make_pair(0, expected));
-            EXPECT_EQ(progress.reports.back().first, (int)strlen(c.file));
+            long long expected = progress.reports[0].second;
+            EXPECT_EQ(progress.reports.front(), std::make_pair(0LL, expected));
+            EXPECT_EQ(progress.reports.back().first, (long long)strlen(c.file));
             for (size_t i = 1; i < progress.reports.size(); ++i)
                 EXPECT_GT(progress.reports[i].first, progress.reports[i - 1].first);
         }
@@ -118,8 +143,8 @@ TEST(NetDownloader, RequestAndProgress) {
                                         "\r\nContent-Length: 0\r\nAccept-Encoding: identity\r\n"
                                         "Connection: close\r\n\r\n");
     ASSERT_GE(progress.reports.size(), 2u);
-    EXPECT_EQ(progress.reports.front(), std::make_pair(0, 10));
-    EXPECT_EQ(progress.reports.back(), std::make_pair(10, 10));
+    EXPECT_EQ(progress.reports.front(), std::make_pair(0LL, 10LL));
+    EXPECT_EQ(progress.reports.back(), std::make_pair(10LL, 10LL));
 }
 
 TEST(NetDownloader, DataCallbackMode) {

@@ -1,11 +1,13 @@
-// Manifest lines, the name check, the saved manifest's format, the index and
-// the exclude list.
+// Manifest lines, the names that may reach the disk, the saved manifest's
+// format, the index and the exclude list.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "net/file_manifest.h"
+#include "net/soundpack_updater.h"
+#include "sound/soundpack.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
@@ -59,13 +61,89 @@ TEST(NetManifest, LineSyntax) {
     }
 }
 
-TEST(NetManifest, PlainNames) {
-    for (const char* safe : {"a.ogg", "sounds/a b.ogg", "x-y_z.OGG", "a/b/c", "...", "a..b"})
-        EXPECT_TRUE(mzu_safe_file_name(safe)) << safe;
-    for (const char* unsafe :
-         {"", "../x", "/etc/x", "a/../../x", "C:\\x", "x\\..\\y", ".", "..", "a//b", "a/", "a/./b",
-          "a\nb", "a\rb", "caf\xc3\xa9", "a:b", "~x", "a\tb"})
-        EXPECT_FALSE(mzu_safe_file_name(unsafe)) << unsafe;
+// A manifest name lands on disk below the pack folder under `disk` (nullptr:
+// refused); `sound` says whether a sound tag naming the row's text plays a
+// file, the one at that text + ".ogg".
+TEST(NetManifest, NamesOnDisk) {
+    const struct {
+        std::string name;
+        const char* disk;
+        bool sound;
+    } cases[] = {
+        {"a.ogg", "a.ogg", true},
+        {"sounds/a b.ogg", "sounds/a b.ogg", true},
+        {"x-y_z.OGG", "x-y_z.OGG", true},
+        {"a/b/c", "a/b/c", true},
+        {"...", "...", true},
+        {"a..b/..c/d..", "a..b/..c/d..", true},
+        {"caf\xc3\xa9 \x7f\xff~!$*?<>|'\"", "caf\xc3\xa9 \x7f\xff~!$*?<>|'\"", true},
+        // One leading "/" is part of the address only; "." and empty components stay put.
+        {"/etc/x.ogg", "etc/x.ogg", false},
+        {"./x", "./x", true},
+        {"a//x", "a//x", true},
+        {"a/./b", "a/./b", true},
+        // A name that ends on a folder is no file; its sound is the file "a/.ogg" and so on.
+        {"a/", nullptr, true},
+        {"a/.", nullptr, true},
+        {".", nullptr, true},
+        {"..", nullptr, true},
+        {"a/..", nullptr, true},
+        {"", nullptr, true},
+        {"/", nullptr, false},
+        {"//x", nullptr, false},
+        {"/../x", nullptr, false},
+        {"../x", nullptr, false},
+        {"a/../../x", nullptr, false},
+        {"a/../b", nullptr, false},
+        {"C:\\x", nullptr, false},
+        {"x\\..\\y", nullptr, false},
+        {"a\\b", nullptr, false},
+        {"a:b", nullptr, false},
+        {"a\nb", nullptr, false},
+        {"a\rb", nullptr, false},
+        {"a\tb", nullptr, false},
+        {"a\x1f", nullptr, false},
+        {"\x1b[31m.ogg", nullptr, false},
+        {std::string("a\0b", 3), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> disk = mzu_disk_name(c.name);
+        EXPECT_EQ(disk.value_or("(refused)"), c.disk ? c.disk : "(refused)") << c.name;
+        EXPECT_EQ(xirr_sound_name_is_safe(c.name), c.sound) << c.name;
+        // The sound plays the file the updater installs under the same name.
+        if (c.name.empty() || c.name[0] != '/') {
+            EXPECT_EQ(c.sound, mzu_disk_name(c.name + ".ogg").has_value()) << c.name;
+        }
+    }
+}
+
+TEST(NetManifest, ReservedNamesIgnoreCaseAndDots) {
+    const std::vector<std::string> reserved = soundpack_reserved_names();
+    const struct {
+        const char* name;
+        bool reserved;
+    } cases[] = {
+        {"download.lck", true},
+        {"DOWNLOAD.LCK", true},
+        {"/Update_Manifest.lst", true},
+        {"update_exclude.lst", true},
+        {"tmp", true},
+        {"TMP/update.tmp", true},
+        {"./tmp/update.tmp", true},
+        {"tmp//x/y", true},
+        {"Custom/hit.ogg", true},
+        {"tmpx", false},
+        {"tmp.ogg", false},
+        {"a/tmp/x", false},
+        {"customs/hit.ogg", false},
+        {"download.lck.ogg", false},
+        {"sounds/custom", false},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> disk = mzu_disk_name(c.name);
+        ASSERT_TRUE(disk) << c.name;
+        EXPECT_EQ(mzu_is_reserved_name(*disk, reserved), c.reserved) << c.name;
+    }
 }
 
 TEST(NetManifest, SaveFormatLoadOrderAndIndex) {

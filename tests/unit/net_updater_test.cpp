@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ std::string compress(const std::string& text, bool gzip) {
 }
 
 std::string url_path(const std::string& name) {
-    std::string out = "/soundpack/";
+    std::string out = name[0] == '/' ? "/soundpack" : "/soundpack/";
     for (unsigned char c : name) {
         if (c <= 0x20 || c >= 0x7f) {
             char e[4];
@@ -85,6 +87,23 @@ struct NetUpdater : ::testing::Test {
         return out;
     }
     std::string installed(const std::string& name) { return read_file(folder + "/" + name); }
+    // Every file below the folder that holds anything, but the manifest: what
+    // the cycles installed or left behind.
+    std::map<std::string, std::string> pack_contents() {
+        std::map<std::string, std::string> out;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!f.is_regular_file() || f.file_size() == 0) continue;
+            std::string name = std::filesystem::relative(f.path(), folder).string();
+            if (name != "update_manifest.lst") out[name] = read_file(f.path().string());
+        }
+        return out;
+    }
+    std::string manifest_hash(const std::string& name) {
+        mzu_file_manifest m;
+        m.load_file((folder + "/update_manifest.lst").c_str());
+        const mzu_manifest_entry* e = m.find(name);
+        return e ? e->hash : "";
+    }
 };
 
 const remote_file a{"sounds/a b.ogg", "0123456789abcdef0123", "first sound"};
@@ -155,23 +174,42 @@ TEST_F(NetUpdater, HostileNamesWriteNothingOutsideTheFolder) {
     write_file(outside / "victim.ogg", "precious");
     ASSERT_EQ(symlink(outside.path().c_str(), (folder + "/linkdir").c_str()), 0);
     ASSERT_EQ(symlink((outside / "victim.ogg").c_str(), (folder + "/leaf.ogg").c_str()), 0);
-    const std::vector<std::string> hostile = {
-        "../x",           "/etc/x",       "a/../../x",
-        "C:\\x",          "x\\..\\y",     "./x",
-        "a//x",           "download.lck", "update_manifest.lst",
-        "tmp/update.tmp", "custom/x.ogg", "sounds/\x1b[31m.ogg"};
+    const std::vector<std::string> hostile = {"../x",
+                                              "//etc/x",
+                                              "a/../../x",
+                                              "C:\\x",
+                                              "x\\..\\y",
+                                              "download.lck",
+                                              "update_manifest.lst",
+                                              "tmp/update.tmp",
+                                              "custom/x.ogg",
+                                              "sounds/\x1b[31m.ogg",
+                                              "./TMP/update.tmp",
+                                              "/Custom/x.ogg",
+                                              "a/"};
+    // Odd, but inside the folder: they land where the path leads.
+    const std::vector<std::pair<std::string, std::string>> inside = {
+        {"/etc/x", "etc/x"}, {"./x", "x"}, {"a//x", "a/x"}, {"a..b", "a..b"}};
     std::vector<remote_file> files;
     for (const std::string& name : hostile)
         files.push_back({name, "0123456789abcdef0123", "evil"});
     files.push_back({"linkdir/victim.ogg", "0123456789abcdef0123", "evil"});
     files.push_back({"leaf.ogg", "0123456789abcdef0123", "safe leaf"});
+    for (const auto& [name, path] : inside)
+        files.push_back({name, "0123456789abcdef0123", "odd " + path});
     files.push_back(a);
     log_capture log(3);
     publish(files);
     ASSERT_EQ(soundpack_update_once(settings), 1);
-    // Only the link inside the folder and the plain file were fetched; the link
-    // leading out was refused before any download.
-    EXPECT_EQ(file_requests(), (std::vector<std::string>{url_path("leaf.ogg"), url_path(a.name)}));
+    // Only the link inside the folder and the names inside were fetched; the
+    // link leading out was refused before any download.
+    std::vector<std::string> fetched = {url_path("leaf.ogg")};
+    for (const auto& [name, path] : inside) {
+        fetched.push_back(url_path(name));
+        EXPECT_EQ(installed(path), "odd " + path) << name;
+    }
+    fetched.push_back(url_path(a.name));
+    EXPECT_EQ(file_requests(), fetched);
     EXPECT_EQ(read_file(outside / "victim.ogg"), "precious");
     EXPECT_EQ(installed(a.name), a.content);
     // The leaf link itself was replaced by the file, not written through.
@@ -190,9 +228,96 @@ TEST_F(NetUpdater, HostileNamesWriteNothingOutsideTheFolder) {
     // Nothing appeared beside the folder.
     EXPECT_FALSE(file_exists(root / "x"));
     EXPECT_FALSE(file_exists(outside / "x"));
+    EXPECT_FALSE(file_exists("/etc/x") && read_file("/etc/x") == "odd etc/x");
     mzu_file_manifest m;
     m.load_file((folder + "/update_manifest.lst").c_str());
-    EXPECT_EQ(m.count(), 2);
+    EXPECT_EQ(m.count(), 2 + (int)inside.size());
+}
+
+TEST_F(NetUpdater, ABodyPastItsListedSizeOrAStalledOneInstallsNothing) {
+    settings.limits.stall_timeout_ms = 1000;
+    const remote_file old{"a.ogg", "00000000000000000000", "old sound"};
+    const remote_file now{"a.ogg", "11111111111111111111", std::string(2048, 'n')};
+    const std::string body(6000, 'x');
+    const std::string received = "Error in xirr_http_downloader::callback_content_data_received(), "
+                                 "more than 2048 bytes received.  Aborting download.";
+    struct {
+        const char* name;
+        long long listed;
+        std::string response;
+        std::string refusal;
+    } cases[] = {
+        {"a Content-Length above the listed size", 2048, net_test_server::ok(body),
+         "Error in xirr_http_downloader::callback_message_received(), content length 6000 above "
+         "the limit of 2048 bytes.  Aborting download."},
+        {"a body without length past the listed size", 2048, "HTTP/1.0 200 OK\r\n\r\n" + body,
+         received},
+        {"a chunked body past the listed size", 2048,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1770\r\n" + body + "\r\n0\r\n\r\n",
+         received},
+        {"a body that stalls", 2048,
+         "HTTP/1.1 200 OK\r\nContent-Length: 2048\r\n\r\n" + body.substr(0, 100) +
+             net_test_server::stall_marker,
+         "Error in xirr_http_downloader::download(), no data received for 1000 ms.  Aborting "
+         "download."},
+        {"a listed size of zero", 0, net_test_server::ok(""),
+         "Skipping file 'a.ogg' - size 0 not allowed."},
+        {"a negative listed size", -1, net_test_server::ok(""),
+         "Skipping file 'a.ogg' - size -1 not allowed."},
+        {"a listed size past 64 MiB", 64 * 1024 * 1024 + 1, net_test_server::ok(body),
+         "Skipping file 'a.ogg' - size 67108865 not allowed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        publish({old});
+        ASSERT_EQ(soundpack_update_once(settings), 1);
+        file_requests();
+
+        publish({}, now.hash + " " + std::to_string(c.listed) + " " + now.name + "\n");
+        server.set(url_path(now.name), c.response);
+        log_capture log(3);
+        EXPECT_EQ(soundpack_update_once(settings), 1); // one file does not fail the cycle
+        const bool fetched = c.listed > 0 && c.listed <= settings.limits.file_max_bytes;
+        EXPECT_EQ(file_requests().size(), fetched ? 1u : 0u);
+        // The installed file and its record are untouched, and no partial file is left.
+        EXPECT_EQ(pack_contents(), (std::map<std::string, std::string>{{old.name, old.content}}));
+        EXPECT_EQ(manifest_hash(now.name), old.hash);
+        std::string text = log.take();
+        EXPECT_NE(text.find(c.refusal + "\n"), std::string::npos) << text;
+        if (fetched) {
+            EXPECT_NE(text.find("Unable to update file 'a.ogg' - download failed.\n"),
+                      std::string::npos);
+        }
+
+        // The next cycle tries again, and a body of the listed size installs.
+        publish({now});
+        ASSERT_EQ(soundpack_update_once(settings), 1);
+        EXPECT_EQ(pack_contents(), (std::map<std::string, std::string>{{now.name, now.content}}));
+        EXPECT_EQ(manifest_hash(now.name), now.hash);
+    }
+}
+
+TEST_F(NetUpdater, OneCycleInstallsNoMoreThanItsLimit) {
+    settings.limits.cycle_max_bytes = 12;
+    const remote_file files[] = {{"a.ogg", "aaaaaaaaaaaaaaaaaaaa", "aaaaa"},
+                                 {"b.ogg", "bbbbbbbbbbbbbbbbbbbb", "bbbbbb"},
+                                 {"c.ogg", "cccccccccccccccccccc", "ccccccc"},
+                                 {"d.ogg", "dddddddddddddddddddd", "d"}};
+    publish({files[0], files[1], files[2], files[3]});
+    log_capture log(3);
+    ASSERT_EQ(soundpack_update_once(settings), 1);
+    // 5 + 6 fit in 12; the next file would pass it, so it and the rest wait.
+    EXPECT_EQ(file_requests(), (std::vector<std::string>{url_path("a.ogg"), url_path("b.ogg")}));
+    EXPECT_FALSE(file_exists(folder + "/c.ogg"));
+    std::string text = log.take();
+    EXPECT_NE(text.find("Unable to update file 'c.ogg' - the cycle's limit of 12 bytes is reached, "
+                        "2 files left for the next cycle.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("2/4 files successfully updated.\n"), std::string::npos);
+    ASSERT_EQ(soundpack_update_once(settings), 1);
+    EXPECT_EQ(file_requests(), (std::vector<std::string>{url_path("c.ogg"), url_path("d.ogg")}));
+    EXPECT_EQ(installed("d.ogg"), "d");
 }
 
 TEST_F(NetUpdater, ASecondClientFindsTheLockTaken) {
@@ -233,6 +358,9 @@ TEST_F(NetUpdater, BadListsFailTheCycle) {
          net_test_server::ok(compress("0123456789 5 " + std::string(9000, 'a') + "\n", true))},
         {"too many entries", net_test_server::ok(compress(many, true))},
         {"too large", net_test_server::ok(compress(huge, true))},
+        {"announced past the bound of the list",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(mzu_remote_list_max_bytes + 1) +
+             "\r\n\r\n"},
     };
     server.set(url_path("a.ogg"), net_test_server::ok("aaaaa"));
     for (const auto& c : cases) {

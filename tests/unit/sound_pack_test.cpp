@@ -249,7 +249,10 @@ TEST_F(SoundPack, NamesThatLeaveThePackPlayNothing) {
         EXPECT_EQ(pack_.get_sound_data(name.c_str()), nullptr) << name;
         EXPECT_EQ(log.take().find("loaded"), std::string::npos) << name;
     }
-    EXPECT_NE(pack_.get_sound_data("combat/hit"), nullptr) << "a sub-folder is fine";
+    // A sub-folder is fine, however the path reaches it, and so is ".." inside a component.
+    ASSERT_TRUE(make_ogg(file("a..b.ogg"), 1, 44100, 500));
+    for (const char* name : {"combat/hit", "combat//hit", "./combat/./hit", "a..b"})
+        EXPECT_NE(pack_.get_sound_data(name), nullptr) << name;
 }
 
 TEST_F(SoundPack, AServerNamingEndlessSoundsCannotGrowTheCacheWithoutBound) {
