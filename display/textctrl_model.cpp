@@ -563,6 +563,7 @@ int xirr_textctrl_model::drop_oldest_text() {
     if (page > last_page) return 0;
     int cut = int(page) * line_page_size - first_slot_;
     const char* start = page_starts_[page].at;
+    bool after_line_feed = false; // the line feed that follows `start` goes too
     // The kept text starts with a whole line: a cut inside a wrapped paragraph
     // moves on to the line after the paragraph's line feed.
     if (!page_starts_[page].after_line_feed) {
@@ -574,8 +575,23 @@ int xirr_textctrl_model::drop_oldest_text() {
             last = k;
         if (c > cut && get_line(c - 1)->ends_with_line_feed && last) {
             cut = c;
-            start = last->text + last->length + 1;
+            // The line feed comes next in the masters, not always next in
+            // memory: a tab run's rewritten copy ends apart from the raw run
+            // that a CR LF behind it went on with.
+            start = last->text + last->length;
+            after_line_feed = true;
         }
+    }
+    // Where the kept text begins among the masters. Lines that stay must never
+    // show text no master holds: their block would be freed under them.
+    size_t first_kept = 0;
+    while (first_kept < masters_.size() &&
+           !(start >= masters_[first_kept].text &&
+             start <= masters_[first_kept].text + masters_[first_kept].length))
+        ++first_kept;
+    if (first_kept == masters_.size()) {
+        XIRR_LOG(1, "Error in xirr_textctrl::drop_oldest_text(), cut in no master?\n");
+        return 0;
     }
 
     // A selection in the lines that stay moves with them; one reaching into
@@ -606,20 +622,21 @@ int xirr_textctrl_model::drop_oldest_text() {
         for (int i = 0; i < first_slot_; ++i)
             line_pages_[0][i] = never_written_line;
 
-    // Masters before the cut go; the one it falls in keeps its rest. A cut at
-    // the very end of a master begins with the next one.
-    while (!masters_.empty()) {
+    // Masters before the cut go; the one it falls in keeps its rest (none
+    // when the cut is at its very end), less the line feed the cut follows.
+    masters_.erase(masters_.begin(), masters_.begin() + long(first_kept));
+    auto drop_front = [&](const char* at) {
         xirr_textctrl_master& m = masters_.front();
-        const bool inside = start >= m.text && start < m.text + m.length;
-        if (inside) {
-            int skip = int(start - m.text);
-            m.text = start;
-            m.length -= skip;
-            break;
-        }
-        const bool at_end = start == m.text + m.length;
-        masters_.pop_front();
-        if (at_end) break;
+        m.length -= int(at - m.text);
+        m.text = at;
+        if (m.length == 0) masters_.pop_front();
+    };
+    drop_front(start);
+    if (after_line_feed) {
+        while (!masters_.empty() && masters_.front().length == 0)
+            masters_.pop_front();
+        if (!masters_.empty() && masters_.front().text[0] == '\n')
+            drop_front(masters_.front().text + 1);
     }
     if (!in_shared)
         while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&

@@ -5,9 +5,12 @@
 
 #include "display/ansi_display_core.h"
 #include "display/scrollback_budget.h"
+#include "display/textctrl_painting.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <vector>
 
 using namespace display_test;
 
@@ -42,6 +45,14 @@ std::string text_log(xirr_ansi_display_core& d) {
     size_t got = std::fread(&out[0], 1, out.size(), f);
     out.resize(got);
     std::fclose(f);
+    return out;
+}
+
+// The lines as shown, each ended by "\n" where a line feed ended it.
+std::string shown_text(const xirr_textctrl_model& m) {
+    std::string out;
+    for (int i = 0; i <= m.get_line_count(); ++i)
+        out += m.line_text(i) + (m.get_line(i)->ends_with_line_feed ? "\n" : "");
     return out;
 }
 
@@ -260,12 +271,7 @@ TEST(DisplayMemory, GameTextIsHeldOnceThroughClearsRerendersAndRewraps) {
     // The text control points into the display's store: its own holds nothing.
     EXPECT_EQ(m.text_bytes_held(), 0u);
     EXPECT_EQ(m.shared_master_count(), m.master_chunk_count());
-    auto joined = [&m] {
-        std::string out;
-        for (int i = 0; i <= m.get_line_count(); ++i)
-            out += m.line_text(i) + (m.get_line(i)->ends_with_line_feed ? "\n" : "");
-        return out;
-    };
+    auto joined = [&m] { return shown_text(m); };
     const std::string shown = "plain words here\nred     and tab\nmore . text\n";
     EXPECT_EQ(joined(), shown);
     EXPECT_EQ(text_log(d), "plain words here\nred\tand tab\nmore . text\n");
@@ -395,4 +401,82 @@ TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
     EXPECT_EQ(small_model.lines_dropped(), 0);
     EXPECT_EQ(small.budget_announced(), 0);
     EXPECT_EQ(shared.bytes_held(), small.bytes_held());
+}
+
+// A table row ends in a tab run and CR LF: the tab's rewritten copy goes into
+// the store apart from the raw run, and the line feed goes on behind the raw
+// run. A drop whose cut falls inside a wrapped row moves on past that line
+// feed; the rows kept must still be held when the top rows are read, painted
+// and rewrapped after it.
+TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
+    const size_t budget = size_t(16) << 20; // the smallest the setting allows
+    budget_guard guard(budget);
+    const int columns = 24, rows = 6;
+    xirr_textctrl_model m;
+    fixed_pitch(m, rows, columns);
+    xirr_ansi_display_core d(m);
+    const std::string words = " the goblin strikes you and the orc parries";
+    auto row_text = [&](int n, bool shown) {
+        char number[16];
+        std::snprintf(number, sizeof number, "row %07d", n);
+        std::string row = number + words;
+        if (!shown) return row + "\tdone\r\n";
+        return row + std::string(8 - row.size() % 8, ' ') + "done\n";
+    };
+
+    // Each glyph is one pixel whose coverage is the character's code, so the
+    // painted top rows show which characters they hold.
+    std::vector<uint8_t> coverage(128 * 4);
+    glyph_set glyphs;
+    for (int c = 32; c < 127; ++c) {
+        coverage[size_t(c) * 4 + 1] = uint8_t(c);
+        glyphs.glyph[c] = pixel_view{&coverage[size_t(c) * 4], 1, 1, 4};
+    }
+    const int width = columns * char_width, height = rows * line_height;
+    auto paint_top_rows = [&] {
+        m.set_view_line(m.get_visible_line_count() - 1);
+        std::vector<uint8_t> pixels(size_t(width * height * 4));
+        repaint_internal(m, pixel_view{pixels.data(), width, height, width * 4}, glyphs);
+        return pixels;
+    };
+
+    int n = 0, drops = 0;
+    while (drops < 3) {
+        ASSERT_LT(n, 2000000) << "no drop after " << drops;
+        const long long dropped = m.lines_dropped();
+        std::string piece;
+        for (int i = 0; i < 64; ++i)
+            piece += row_text(n++, false);
+        d.display_socket_data(piece.data(), int(piece.size()));
+        if (m.lines_dropped() == dropped) continue;
+        ++drops;
+
+        // The kept text begins with a whole line, then rows in order up to the
+        // newest; the budget's message (after an empty line) may stand between.
+        const std::string shown = shown_text(m);
+        std::istringstream lines(shown);
+        std::string line;
+        int expected = -1;
+        while (std::getline(lines, line)) {
+            if (line.compare(0, 4, "row ") != 0) {
+                ASSERT_TRUE(line.empty() || line + "\n" == scrollback_budget_message)
+                    << "drop " << drops << ": " << line;
+                continue;
+            }
+            if (expected < 0) expected = std::atoi(line.c_str() + 4);
+            ASSERT_EQ(line + "\n", row_text(expected++, true)) << "drop " << drops;
+        }
+        EXPECT_GT(m.lines_dropped(), dropped);
+        EXPECT_EQ(expected, n) << "drop " << drops;
+
+        // A narrower control and back: the same rows, painted the same.
+        const std::vector<uint8_t> painted = paint_top_rows();
+        const int line_count = m.get_line_count();
+        m.set_client_size(width - 5 * char_width, height);
+        m.set_client_size(width, height);
+        EXPECT_EQ(m.get_line_count(), line_count) << "drop " << drops;
+        EXPECT_TRUE(shown_text(m) == shown) << "drop " << drops; // megabytes: no diff
+        EXPECT_TRUE(paint_top_rows() == painted) << "drop " << drops;
+    }
+    EXPECT_LE(d.bytes_held(), budget);
 }
