@@ -168,8 +168,10 @@ void VxConfig::set_uuid(const char* text) {
         const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
                         (*c >= '0' && *c <= '9') || *c == '-';
         if (!ok) {
-            XIRR_LOG(1, "Error in set_uuid(), identifier with a character other than a letter, "
-                        "a digit or '-', ignored.\n");
+            XIRR_LOG(1,
+                     "Error in set_uuid(), identifier '%s' has a character other than a "
+                     "letter, a digit or '-', ignored.\n",
+                     text);
             return;
         }
     }

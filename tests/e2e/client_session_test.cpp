@@ -248,7 +248,8 @@ TEST(ClientSession, AServerButtonCannotSteerTheDebugLog) {
     EXPECT_EQ(s.finish(20000), 0) << s.server_log();
 
     EXPECT_FALSE(file_exists(target));
-    // The overlong identifier is logged (level 1) as one escaped line.
+    // The identifier with line feeds is refused and logged (level 1) as one
+    // escaped line.
     const std::string log = read_file(s.t / "state/Mirethorn/mirethorn_vexor.txt");
     EXPECT_NE(log.find(std::string(40, 'u') + "\\nEVIL LINE\\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("\nEVIL LINE"), std::string::npos) << log;

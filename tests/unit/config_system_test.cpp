@@ -195,7 +195,8 @@ TEST_F(config_test, SetUuidKeepsThirtyThreeCharactersAndSaves) {
         log_capture log;
         config_->set_uuid(bad);
         EXPECT_STREQ(config_->get_uuid(), "Abc-123") << bad;
-        EXPECT_NE(log.take().find("Error in set_uuid(), identifier with a character other than"),
+        EXPECT_NE(log.take().find("' has a character other than a letter, a digit or '-', "
+                                  "ignored.\n"),
                   std::string::npos);
     }
 }
