@@ -16,10 +16,8 @@ struct log_state {
     std::string autoopen_name;
     bool have_file_name = false;
     bool have_autoopen_name = false;
-    int open_failed = 0;
+    bool open_failed = false;
     FILE* file = nullptr;
-    int channel_switch = 1;
-    int channel_mask = 0;
     long max_bytes = xirr_debug_log_default_max_bytes;
 };
 
@@ -33,7 +31,7 @@ void forget_names(log_state& s) {
     s.autoopen_name.clear();
     s.have_file_name = false;
     s.have_autoopen_name = false;
-    s.open_failed = 0;
+    s.open_failed = false;
 }
 
 // Opens the log on demand: the named file, or the auto-open name placed in
@@ -46,13 +44,13 @@ void open_on_demand() {
         return;
     }
     if (!s.have_autoopen_name) return;
-    s.open_failed = 1;
+    s.open_failed = true;
     for (const std::string& folder : xirr_log_fallback_folders()) {
         s.file_name = folder + s.autoopen_name;
         s.have_file_name = true;
         s.file = xirr_open_private_append(s.file_name);
         if (s.file) {
-            s.open_failed = 0;
+            s.open_failed = false;
             log_channel(
                 ("xirr_client_try_open_debug_logfile() opened logfile '" + s.file_name + "'")
                     .c_str(),
@@ -104,7 +102,7 @@ void rotate_if_full(log_state& s) {
     std::string old_name = s.file_name + ".old";
     std::rename(s.file_name.c_str(), old_name.c_str());
     s.file = xirr_open_private_append(s.file_name);
-    if (!s.file) s.open_failed = 1;
+    if (!s.file) s.open_failed = true;
 }
 
 } // namespace
@@ -190,7 +188,7 @@ void xirr_client_try_open_debug_logfile() {
     }
     // Never through a link and never someone else's file, whichever folder the name is in.
     s.file = s.have_file_name ? xirr_open_private_append(s.file_name) : nullptr;
-    s.open_failed = s.file ? 0 : 1;
+    s.open_failed = !s.file;
     std::string message = s.file ? "xirr_client_try_open_debug_logfile() opened logfile '"
                                  : "xirr_client_try_open_debug_logfile() failed to open logfile '";
     log_channel((message + s.file_name + "'").c_str(), LOG_VERBOSE);
@@ -209,7 +207,7 @@ void xirr_client_debug_logfile_close() {
 
 int xirr_client_debug_logfile_failed() {
     open_on_demand();
-    return state().open_failed;
+    return state().open_failed ? 1 : 0;
 }
 
 const char* xirr_client_debug_logfile_name() {
@@ -222,8 +220,7 @@ int xirr_client_debug_logfile_is_open() {
 }
 
 void log_channel(const char* message, int category) {
-    log_state& s = state();
-    if (s.channel_switch != 1 || (category & ~s.channel_mask) == 0) return;
-    int needed = (category & LOG_VERBOSE) ? 3 : 1;
-    XIRR_LOG(needed, "%s\n", message ? message : "(null)");
+    // The channel suppresses no category, so only a message with no category bit is dropped.
+    if (category == 0) return;
+    XIRR_LOG((category & LOG_VERBOSE) ? 3 : 1, "%s\n", message ? message : "(null)");
 }

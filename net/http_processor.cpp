@@ -106,7 +106,7 @@ xirr_http_data_processor_oline::~xirr_http_data_processor_oline() {
 
 void xirr_http_data_processor_oline::reset() {
     release();
-    http10_ = close_requested_ = client_ = false;
+    http10_ = close_requested_ = false;
     failed_ = finished_ = close_after_message_ = false;
     line_.clear();
     line_end_ = 0;
@@ -129,7 +129,6 @@ void xirr_http_data_processor_oline::reset_message() {
     body_received_ = 0;
     in_body_ = false;
     chunked_ = false;
-    chunk_state_ = 0;
     chunk_left_ = 0;
     transfer_encoding_.clear();
     content_type_.clear();
@@ -182,7 +181,6 @@ bool xirr_http_data_processor_oline::start_http_GET(const char* host, const char
         close_after_message_ = true;
     }
     request += "\r\n";
-    client_ = true;
     outgoing_.store_block(request.data(), static_cast<int>(request.size()));
     return true;
 }
@@ -195,9 +193,9 @@ int xirr_http_data_processor_oline::take_outgoing(char* buffer, int capacity) {
 }
 
 int xirr_http_data_processor_oline::feed_incoming(const char* bytes, int length) {
-    if (length <= 0 || !bytes) return -1;
-    if (process_step(reinterpret_cast<const unsigned char*>(bytes), length) < 0) return -1;
-    return finished_ ? 0 : 1;
+    if (length <= 0 || !bytes) return feed_failed;
+    if (process_step(reinterpret_cast<const unsigned char*>(bytes), length) < 0) return feed_failed;
+    return finished_ ? feed_over : feed_more;
 }
 
 int xirr_http_data_processor_oline::fail() {
@@ -205,27 +203,28 @@ int xirr_http_data_processor_oline::fail() {
     return -1;
 }
 
-int xirr_http_data_processor_oline::line_byte(unsigned char c) {
+xirr_http_data_processor_oline::line_step
+xirr_http_data_processor_oline::line_byte(unsigned char c) {
     if (line_end_) {
         line_complete_ = true;
         if (is_line_end(c) && c != line_end_) {
             line_end_ = 0; // CR LF or LF CR: one line end
-            return 1;
+            return line_step::consumed;
         }
         line_end_ = 0; // a lone CR or LF: this byte starts the next line
-        return 0;
+        return line_step::next_line;
     }
     if (is_line_end(c)) {
         line_end_ = c;
-        return 1;
+        return line_step::consumed;
     }
     if (static_cast<int>(line_.size()) >= line_capacity) {
         warn(LOG_CONTENT,
              "Warning in xirr_http_data_processor_oline::process_step(), line too long.");
-        return -1;
+        return line_step::too_long;
     }
     line_ += static_cast<char>(c);
-    return 1;
+    return line_step::consumed;
 }
 
 int xirr_http_data_processor_oline::process_step(const unsigned char* bytes, int length) {
@@ -237,50 +236,41 @@ int xirr_http_data_processor_oline::process_step(const unsigned char* bytes, int
         case state::header_line:
         case state::chunk_size:
         case state::chunk_after: {
-            int used = line_byte(bytes[i]);
-            if (used < 0) return fail();
-            i += used;
+            const line_step step = line_byte(bytes[i]);
+            if (step == line_step::too_long) return fail();
+            if (step == line_step::consumed) ++i;
             if (!line_complete_) break;
             line_complete_ = false;
-            int result = state_ == state::header_line  ? header_line_done()
-                         : state_ == state::chunk_size ? chunk_size_line_done()
-                                                       : (line_.empty() ? 0 : -1);
-            if (state_ == state::chunk_after && result == 0) {
-                state_ = state::chunk_size;
-                chunk_state_ = 1;
+            bool ok = true;
+            if (state_ == state::header_line) {
+                ok = header_line_done();
+            } else if (state_ == state::chunk_size) {
+                ok = chunk_size_line_done();
+            } else {
+                ok = line_.empty(); // the line after a chunk's data holds nothing
+                if (ok) state_ = state::chunk_size;
             }
             line_.clear();
-            if (result < 0) return fail();
+            if (!ok) return fail();
             break;
         }
         case state::body_counted: {
             long long take = length - i;
             if (content_length_ >= 0 && take > content_length_ - body_received_)
                 take = content_length_ - body_received_;
-            if (!content_data_ ||
-                !content_data_(this, user_, reinterpret_cast<const char*>(bytes + i),
-                               static_cast<int>(take)))
-                return fail();
+            if (!pass_body(bytes + i, static_cast<int>(take))) return fail();
             i += static_cast<int>(take);
-            body_received_ += take;
-            if (content_length_ >= 0 && body_received_ >= content_length_ && message_done() < 0)
+            if (content_length_ >= 0 && body_received_ >= content_length_ && !message_done())
                 return fail();
             break;
         }
         case state::chunk_data: {
             long long take = length - i;
             if (take > chunk_left_) take = chunk_left_;
-            if (!content_data_ ||
-                !content_data_(this, user_, reinterpret_cast<const char*>(bytes + i),
-                               static_cast<int>(take)))
-                return fail();
+            if (!pass_body(bytes + i, static_cast<int>(take))) return fail();
             i += static_cast<int>(take);
-            body_received_ += take;
             chunk_left_ -= take;
-            if (chunk_left_ == 0) {
-                state_ = state::chunk_after;
-                chunk_state_ = 3;
-            }
+            if (chunk_left_ == 0) state_ = state::chunk_after;
             break;
         }
         }
@@ -288,30 +278,32 @@ int xirr_http_data_processor_oline::process_step(const unsigned char* bytes, int
     return length;
 }
 
-int xirr_http_data_processor_oline::header_line_done() {
+bool xirr_http_data_processor_oline::pass_body(const unsigned char* bytes, int length) {
+    if (!content_data_ || !content_data_(this, user_, reinterpret_cast<const char*>(bytes), length))
+        return false;
+    body_received_ += length;
+    return true;
+}
+
+bool xirr_http_data_processor_oline::header_line_done() {
     if (!line_.empty()) {
         ++header_lines_;
-        return header_line_parse(line_) == 1 ? -1 : 0;
+        return header_line_parse(line_) != header_result::unusable;
     }
-    if (header_lines_ == 0) return 0; // blank lines between messages
-    if (status_code_ <= 0) return -1;
+    if (header_lines_ == 0) return true; // blank lines between messages
+    if (status_code_ <= 0) return false;
     if (has_body()) {
         in_body_ = true;
         body_received_ = 0;
-        if (chunked_) {
-            state_ = state::chunk_size;
-            chunk_state_ = 1;
-        } else {
-            state_ = state::body_counted;
-        }
+        state_ = chunked_ ? state::chunk_size : state::body_counted;
     }
-    if (!headers_complete_ || !headers_complete_(this, user_)) return -1;
+    if (!headers_complete_ || !headers_complete_(this, user_)) return false;
     start_line_seen_ = false;
     if (!in_body_ || (!chunked_ && content_length_ == 0)) return message_done();
-    return 0;
+    return true;
 }
 
-int xirr_http_data_processor_oline::chunk_size_line_done() {
+bool xirr_http_data_processor_oline::chunk_size_line_done() {
     size_t at = 0;
     while (at < line_.size() && is_blank(line_[at]))
         ++at;
@@ -322,31 +314,30 @@ int xirr_http_data_processor_oline::chunk_size_line_done() {
         char c = static_cast<char>(tolower(static_cast<unsigned char>(line_[at])));
         size = size * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
         // A chunk never needs more than an int's worth of bytes.
-        if (size > INT_MAX) return -1;
+        if (size > INT_MAX) return false;
     }
-    if (digits == 0) return -1;
+    if (digits == 0) return false;
     if (size == 0) return message_done();
     chunk_left_ = size;
     state_ = state::chunk_data;
-    chunk_state_ = 2;
-    return 0;
+    return true;
 }
 
-int xirr_http_data_processor_oline::message_done() {
+bool xirr_http_data_processor_oline::message_done() {
     in_body_ = false;
     state_ = state::header_line;
-    chunk_state_ = 0;
     header_lines_ = 0;
     start_line_seen_ = false;
-    if (!message_complete_ || !message_complete_(this, user_)) return -1;
+    if (!message_complete_ || !message_complete_(this, user_)) return false;
     if (close_after_message_ && !(status_code_ >= 100 && status_code_ <= 199)) {
         if (close_) close_(this, user_);
         finished_ = true;
     }
-    return 0;
+    return true;
 }
 
-int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
+xirr_http_data_processor_oline::header_result
+xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
     if (!start_line_seen_) {
         reset_message();
         start_line_seen_ = true;
@@ -356,7 +347,7 @@ int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
             if (code <= 0) {
                 warn(LOG_CONTENT,
                      std::string(parse_warning) + "failed to parse response line '" + line + "'.");
-                return 1;
+                return header_result::unusable;
             }
             peer_version_ = try_extract_http_version_number(words[0].substr(0, 31).c_str());
             status_code_ = code;
@@ -365,10 +356,10 @@ int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
             at = line.find_first_of(" \t", at);
             at = line.find_first_not_of(" \t", at);
             if (at != std::string::npos) reason_ = line.substr(at, reason_capacity);
-            return 0;
+            return header_result::fine;
         }
         // Not a status line: the message fails when its headers end.
-        return words.size() < 3 ? 1 : 0;
+        return words.size() < 3 ? header_result::unusable : header_result::fine;
     }
 
     std::string value;
@@ -376,20 +367,20 @@ int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
         int length = plain_number(value);
         if (length < 0) {
             warn(LOG_CONTENT, std::string(parse_warning) + "got bad content length, line: " + line);
-            return 1;
+            return header_result::unusable;
         }
         content_length_ = length;
     } else if (header_value(line, "Content-Type:", &value)) {
         if (value.empty()) {
             warn(LOG_CONTENT, std::string(parse_warning) + "got bad content type line: " + line);
-            return 2;
+            return header_result::ignored;
         }
         content_type_ = value.substr(0, content_type_capacity);
         content_type_code_ = xirr_http_content_type_code(content_type_.c_str());
     } else if (header_value(line, "Connection:", &value)) {
         if (value.empty()) {
             warn(LOG_CONTENT, std::string(parse_warning) + "got bad Connection: line: " + line);
-            return 2;
+            return header_result::ignored;
         }
         for (const std::string& t : tokens(value, " \t;,")) {
             if (strcasecmp(t.c_str(), "close") == 0)
@@ -402,18 +393,15 @@ int xirr_http_data_processor_oline::header_line_parse(const std::string& line) {
         if (value.empty()) {
             warn(LOG_CONTENT,
                  std::string(parse_warning) + "got bad transfer encoding line: " + line);
-            return 2;
+            return header_result::ignored;
         }
         transfer_encoding_ = value.substr(0, transfer_encoding_capacity);
         for (char& c : transfer_encoding_)
             if (c == ',' || c == ';') c = ' ';
         std::vector<std::string> t = tokens(transfer_encoding_, " \t");
-        if (!t.empty() && strcasecmp(t[0].c_str(), "chunked") == 0) {
-            chunked_ = true;
-            chunk_state_ = 1;
-        }
+        if (!t.empty() && strcasecmp(t[0].c_str(), "chunked") == 0) chunked_ = true;
     }
-    return 0;
+    return header_result::fine;
 }
 
 int xirr_http_data_processor_oline::try_extract_http_version_number(const char* text) {

@@ -49,6 +49,16 @@ class xirr_http_data_processor_oline {
         chunk_after = 13, // chunk state 3
     };
 
+    // What feed_incoming returns; the owner compares against these numbers.
+    enum feed_result : int { feed_failed = -1, feed_over = 0, feed_more = 1 };
+
+    // What one header line did to the message.
+    enum class header_result : int {
+        fine = 0,
+        unusable = 1, // a bad status line or content length: the exchange ends
+        ignored = 2,  // a known header with a bad value, reported and skipped
+    };
+
     xirr_http_data_processor_oline();
     ~xirr_http_data_processor_oline();
     xirr_http_data_processor_oline(const xirr_http_data_processor_oline&) = delete;
@@ -63,15 +73,14 @@ class xirr_http_data_processor_oline {
     bool start_http_GET(const char* host, const char* path);
     // Bytes to send (0 when nothing is left, -1 after a failure).
     int take_outgoing(char* buffer, int capacity);
-    // 1 more wanted, 0 exchange over, -1 failure.
+    // A feed_result: more wanted, exchange over, or failure.
     int feed_incoming(const char* bytes, int length);
     // Gives the queue's buffers back.
     void release();
 
     bool has_body() const;
     static int try_extract_http_version_number(const char* text);
-    // 0 fine, 1 unusable (status line, content length), 2 bad header, ignored.
-    int header_line_parse(const std::string& line);
+    header_result header_line_parse(const std::string& line);
 
     // What was received.
     int status_code() const { return status_code_; }
@@ -91,13 +100,22 @@ class xirr_http_data_processor_oline {
     state current_state() const { return state_; }
 
   private:
+    // What the line reader did with one byte.
+    enum class line_step {
+        consumed,
+        next_line, // not consumed: it starts the next line, and the current one is complete
+        too_long,
+    };
+
+    // The bytes consumed, or -1 after a failure.
     int process_step(const unsigned char* bytes, int length);
-    // Feeds one byte to the line reader: 1 consumed, 0 not consumed (it starts
-    // the next line, which is now complete), -1 the line is too long.
-    int line_byte(unsigned char c);
-    int header_line_done();
-    int chunk_size_line_done();
-    int message_done();
+    line_step line_byte(unsigned char c);
+    // Hands body bytes to content_data and counts them; false when it refuses them.
+    bool pass_body(const unsigned char* bytes, int length);
+    // Each false when the message cannot go on.
+    bool header_line_done();
+    bool chunk_size_line_done();
+    bool message_done();
     int fail();
     void reset_message();
     void warn(int category, const std::string& text);
@@ -105,7 +123,6 @@ class xirr_http_data_processor_oline {
     // options and conditions
     bool http10_ = false;
     bool close_requested_ = false;
-    bool client_ = false;
     bool failed_ = false;
     bool finished_ = false;
     bool close_after_message_ = false;
@@ -126,7 +143,6 @@ class xirr_http_data_processor_oline {
     long long body_received_ = 0;
     bool in_body_ = false;
     bool chunked_ = false;
-    int chunk_state_ = 0;
     long long chunk_left_ = 0;
     std::string transfer_encoding_;
     std::string content_type_;

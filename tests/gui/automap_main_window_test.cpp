@@ -19,10 +19,6 @@
 namespace {
 
 struct automap_window : main_window_test {
-    void menu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(event);
-    }
     bool enabled(int id) { return window->GetMenuBar()->IsEnabled(id); }
     xirr_automap_display* panel() { return window->automap_display(); }
 };

@@ -5,6 +5,7 @@
 #include "foundation/directories.h"
 #include "panels/button.h"
 #include "sound/ogg_decode.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 #include "tests/unit/sound_fake_library.h"
@@ -17,29 +18,14 @@
 
 namespace {
 
-struct sound_window : fake_audio_test {
-    temp_dir t;
-    scoped_env home{"HOME", t.path()};
-    scoped_env appdata{"APPDATA", t.path()};
-    xirr_mw* window = nullptr;
-
-    void open_window() {
-        xirr_client_set_up_config_directory("Mirethorn");
-        VxConfig::instance().reset_for_tests();
-        VxConfig::instance().load_system_config();
-        VxConfig::instance().override_server("127.0.0.1:9");
-        window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
-        window->delayed_initialization();
-    }
+// The window opens in each test, after the test has set the fake library up.
+struct sound_window : main_window_fixture<fake_audio_test> {
+    bool opens_at_set_up() const override { return false; }
     void TearDown() override {
-        if (window) window->Destroy();
+        main_window_fixture::TearDown();
         set_button_click_sound(nullptr, nullptr);
     }
     bool sounds_checked() { return window->GetMenuBar()->IsChecked(34); }
-    void menu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(event);
-    }
 };
 
 std::vector<int16_t> noise_tick_frames() {

@@ -10,6 +10,7 @@
 #include "input/input_window.h"
 #include "panels/button.h"
 #include "tests/gui/input_gui_support.h"
+#include "tests/gui/main_window_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 #include "window/main_display.h"
@@ -49,40 +50,20 @@ template <typename Done> bool pump_until(Done done, int ms) {
 }
 
 // A main window with no server to reach and a stub browser opener on PATH.
-struct window_fixture : ::testing::Test {
-    temp_dir t;
-    scoped_env home{"HOME", t.path()};
-    scoped_env appdata{"APPDATA", t.path()};
+struct window_fixture : main_window_test {
     scoped_env path{"PATH", t.path() + "/bin:/usr/bin:/bin"};
-    xirr_mw* window = nullptr;
 
-    void SetUp() override {
-        mkdir((t / "bin").c_str(), 0700);
-        xirr_client_set_up_config_directory("Mirethorn");
-        VxConfig::instance().reset_for_tests();
-        VxConfig::instance().load_system_config();
-        VxConfig::instance().override_server("127.0.0.1:9");
-        // As start-up does: the shared fonts exist before the window.
+    // As start-up does: the shared fonts exist before the window.
+    void configure(VxConfig& c) override {
         xirr_shared_fonts::instance().create();
-        VxConfig::instance().set_font_host(&xirr_shared_fonts::instance());
-        configure(VxConfig::instance());
-        window = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
-        window->delayed_initialization();
+        c.set_font_host(&xirr_shared_fonts::instance());
     }
-    void TearDown() override {
-        if (window) window->Destroy();
-    }
-    // Settings as a saved character file would hold them, before the window is built.
-    virtual void configure(VxConfig&) {}
 
     void opener(int exit_code) {
+        mkdir((t / "bin").c_str(), 0700);
         write_file(t / "bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (t / "opened") +
                                            "'\nexit " + std::to_string(exit_code) + "\n");
         chmod((t / "bin/xdg-open").c_str(), 0700);
-    }
-    void menu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(event);
     }
     void tick() {
         wxTimer timer;
@@ -181,6 +162,7 @@ namespace {
 
 struct gmud_fixture : window_fixture {
     void configure(VxConfig& c) override {
+        window_fixture::configure(c);
         xirr_select_color_scheme(0);
         c.set_font_colors_setting(3);
     }
@@ -214,6 +196,7 @@ TEST_F(window_fixture, CommandLineGetsTheTextFont) {
 
 struct unknown_theme_fixture : window_fixture {
     void configure(VxConfig& c) override {
+        window_fixture::configure(c);
         c.set_current_theme(999);
         c.set_current_background_theme(998);
     }

@@ -3,6 +3,7 @@
 // byte; and a dense grid that survives a round trip through the encoder.
 #include "automap/map_grid.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/split_feeding.h"
 #include "tests/unit/automap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -132,17 +133,12 @@ struct decode_result {
     std::string log;
 };
 
-decode_result decode_in_pieces(log_capture& capture, const std::string& payload,
-                               const std::vector<size_t>& cuts) {
+decode_result decode_in_pieces(log_capture& capture, const std::vector<std::string>& pieces) {
     decode_result r;
     r.grid.clear();
     automap_payload_decoder decoder(r.grid);
-    size_t from = 0;
-    for (size_t cut : cuts) {
-        decoder.feed(payload.data() + from, static_cast<int>(cut - from));
-        from = cut;
-    }
-    decoder.feed(payload.data() + from, static_cast<int>(payload.size() - from));
+    for (const std::string& piece : pieces)
+        decoder.feed(piece.data(), static_cast<int>(piece.size()));
     decoder.finish();
     r.extras = decoder.extras();
     r.log = without_open_line(capture.take());
@@ -178,14 +174,9 @@ void expect_decoded(const decode_case& c, const decode_result& r, const std::str
 TEST(AutomapDecoder, CasesWholeSplitAndByteByByte) {
     log_capture capture(2);
     for (const decode_case& c : cases()) {
-        expect_decoded(c, decode_in_pieces(capture, c.payload, {}), "whole");
-        for (size_t cut = 1; cut < c.payload.size(); ++cut)
-            expect_decoded(c, decode_in_pieces(capture, c.payload, {cut}),
-                           "split at " + std::to_string(cut));
-        std::vector<size_t> every;
-        for (size_t i = 1; i < c.payload.size(); ++i)
-            every.push_back(i);
-        expect_decoded(c, decode_in_pieces(capture, c.payload, every), "byte by byte");
+        for_each_split(c.payload, [&](const fed_pieces& f) {
+            expect_decoded(c, decode_in_pieces(capture, f.pieces), f.how);
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/ansi_interpreter.h"
+#include "tests/support/split_feeding.h"
 
 namespace {
 
@@ -29,18 +30,6 @@ struct recording_sink : xirr_ansi_sink {
     }
     void ansi_escape(int character) override { events.push_back("E:" + std::to_string(character)); }
 };
-
-// Adjacent runs joined: where a run ends follows the reads, the text does not.
-std::vector<std::string> merged(const std::vector<std::string>& events) {
-    std::vector<std::string> out;
-    for (const std::string& e : events) {
-        if (e.rfind("T:", 0) == 0 && !out.empty() && out.back().rfind("T:", 0) == 0)
-            out.back() += e.substr(2);
-        else
-            out.push_back(e);
-    }
-    return out;
-}
 
 std::vector<std::string> feed(const std::vector<std::string>& pieces) {
     xirr_ansi_interpreter interpreter;
@@ -91,14 +80,9 @@ std::vector<interpreter_case> cases() {
 TEST(DisplayInterpreter, TableWholeSplitAndBytewise) {
     for (const interpreter_case& c : cases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(merged(feed({c.input})), c.expected);
-        for (size_t k = 1; k < c.input.size(); ++k)
-            EXPECT_EQ(merged(feed({c.input.substr(0, k), c.input.substr(k)})), c.expected)
-                << "split at " << k;
-        std::vector<std::string> pieces;
-        for (char ch : c.input)
-            pieces.push_back(std::string(1, ch));
-        EXPECT_EQ(merged(feed(pieces)), c.expected) << "byte by byte";
+        for_each_split(c.input, [&](const fed_pieces& f) {
+            EXPECT_EQ(merged_text(feed(f.pieces)), c.expected) << f.how;
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/platform_paths.h"
 #include "foundation/random.h"
 #include "foundation/text.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -147,22 +148,31 @@ TEST(DebugLog, SharedFolderOpenRefusesLinksAndOthersFiles) {
     }
 }
 
-TEST(DebugLog, LogChannelGatesVerboseAtLevelThree) {
-    temp_dir t;
-    std::string path = t.path() + "/log.txt";
-    xirr_client_set_debug_logfile_name(path.c_str());
-    int old_level = xirr_debug_level;
-    xirr_debug_level = 2;
-    log_channel("plain", LOG_CONSTRUCTION);
-    log_channel("verbose", LOG_VERBOSE);
-    xirr_debug_level = 3;
-    log_channel("verbose now", LOG_VERBOSE);
-    xirr_debug_level = old_level;
-    xirr_client_debug_logfile_close();
-    std::string text = read_file(path);
-    EXPECT_NE(text.find("plain\n"), std::string::npos);
-    EXPECT_EQ(text.find("verbose\n"), std::string::npos);
-    EXPECT_NE(text.find("verbose now\n"), std::string::npos);
+TEST(DebugLog, LogChannelWritesVerboseAtThreeAndEveryOtherCategoryAtOne) {
+    struct row {
+        int category;
+        int level;
+        bool written;
+    };
+    const row rows[] = {
+        {LOG_CONSTRUCTION, 0, false},
+        {LOG_CONSTRUCTION, 1, true},
+        {LOG_CONSTRUCTION, 2, true},
+        {LOG_CONTENT | LOG_DECLARATION, 1, true},
+        {LOG_VERBOSE, 2, false},
+        {LOG_VERBOSE, 3, true},
+        {LOG_VERBOSE | LOG_FAILURE, 2, false}, // the verbose bit decides
+        {LOG_VERBOSE | LOG_FAILURE, 3, true},
+        {0x200, 1, true}, // a bit without a name is a category too
+        {0, 3, false},    // no category bit at all
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE("category " + std::to_string(r.category) + ", level " +
+                     std::to_string(r.level));
+        log_capture log(r.level);
+        log_channel("message", r.category);
+        EXPECT_EQ(without_open_line(log.take()), r.written ? "message\n" : "");
+    }
 }
 
 TEST(TextHelpers, WordMatching) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/stream_decoder.h"
+#include "tests/support/split_feeding.h"
 
 namespace {
 
@@ -35,25 +36,13 @@ struct recording_sink : xirr_stream_sink {
     }
 };
 
-// Adjacent text chunks joined: chunking follows the reads, the text does not.
-std::vector<std::string> merged(const std::vector<std::string>& events) {
-    std::vector<std::string> out;
-    for (const std::string& e : events) {
-        if (e.rfind("T:", 0) == 0 && !out.empty() && out.back().rfind("T:", 0) == 0)
-            out.back() += e.substr(2);
-        else
-            out.push_back(e);
-    }
-    return out;
-}
-
 // The bell is sounded at once while text waits for its flush, so where a read
 // ends moves the bell among the text; splits are compared without it.
 std::vector<std::string> without_bells(const std::vector<std::string>& events) {
     std::vector<std::string> out;
     for (const std::string& e : events)
         if (e != "BELL") out.push_back(e);
-    return merged(out);
+    return merged_text(out);
 }
 
 size_t bells(const std::vector<std::string>& events) {
@@ -167,23 +156,24 @@ std::vector<decoder_case> cases() {
 TEST(LinkDecoder, TableWholeSplitAndBytewise) {
     for (const decoder_case& c : cases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(merged(feed({c.input})), c.expected);
         const std::vector<std::string> expected = without_bells(c.expected);
-        for (size_t k = 1; k < c.input.size(); ++k) {
-            std::vector<std::string> got = feed({c.input.substr(0, k), c.input.substr(k)});
-            if (without_bells(got) != expected || bells(got) != bells(c.expected)) {
-                ADD_FAILURE() << "split at " << k;
-                break;
+        bool split_failed = false;
+        for_each_split(c.input, [&](const fed_pieces& f) {
+            if (f.split == feed_split::whole) {
+                EXPECT_EQ(merged_text(feed(f.pieces)), c.expected);
+            } else if (f.split == feed_split::split_once) {
+                if (split_failed) return; // one report per case is enough
+                std::vector<std::string> got = feed(f.pieces);
+                if (without_bells(got) != expected || bells(got) != bells(c.expected)) {
+                    ADD_FAILURE() << f.how;
+                    split_failed = true;
+                }
+            } else if (c.input.size() < 1000) {
+                std::vector<std::string> got = feed(f.pieces);
+                EXPECT_EQ(without_bells(got), expected) << f.how;
+                EXPECT_EQ(bells(got), bells(c.expected)) << f.how;
             }
-        }
-        if (c.input.size() < 1000) {
-            std::vector<std::string> pieces;
-            for (char ch : c.input)
-                pieces.push_back(std::string(1, ch));
-            std::vector<std::string> got = feed(pieces);
-            EXPECT_EQ(without_bells(got), expected);
-            EXPECT_EQ(bells(got), bells(c.expected));
-        }
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "net/http_processor.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/split_feeding.h"
 
 namespace {
 
@@ -152,34 +153,22 @@ const std::vector<response_case> responses = {
      -1},
 };
 
-std::vector<std::vector<std::string>> splits(const std::string& bytes) {
-    std::vector<std::vector<std::string>> out = {{bytes}};
-    for (size_t at = 1; at < bytes.size(); ++at)
-        out.push_back({bytes.substr(0, at), bytes.substr(at)});
-    std::vector<std::string> singles;
-    for (char c : bytes)
-        singles.push_back(std::string(1, c));
-    out.push_back(singles);
-    return out;
-}
-
 TEST(NetHttpProcessor, ResponsesWholeAndSplitAnywhere) {
     log_capture log(0);
     for (const response_case& c : responses) {
-        for (const std::vector<std::string>& pieces : splits(c.bytes)) {
-            SCOPED_TRACE(std::string(c.name) + ", pieces " + std::to_string(pieces.size()) +
-                         ", first " + std::to_string(pieces[0].size()));
+        for_each_split(c.bytes, [&](const fed_pieces& f) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.how);
             xirr_http_data_processor_oline p;
             recorder r;
             prepare(p, r);
             drain(p);
-            EXPECT_EQ(feed(p, pieces), c.result);
+            EXPECT_EQ(feed(p, f.pieces), c.result);
             EXPECT_EQ(r.events, c.events);
             if (c.result < 0) {
                 EXPECT_TRUE(p.failed());
                 EXPECT_EQ(p.feed_incoming("x", 1), -1) << "failed is final";
             }
-        }
+        });
     }
 }
 
