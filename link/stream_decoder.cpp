@@ -60,7 +60,7 @@ bool xirr_stream_sink::warnings_wanted() const {
 }
 
 void xirr_stream_sink::warning(const char* line) {
-    xirr_client_log("%s", line);
+    XIRR_LOG(2, "%s", line);
 }
 
 xirr_stream_decoder::xirr_stream_decoder() {
