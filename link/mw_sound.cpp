@@ -33,9 +33,3 @@ bool xirr_mw::config_start_audio() {
 void xirr_mw::config_stop_audio() {
     if (xirr_audio_enabled()) stop_audio();
 }
-
-void xirr_mw::play_sound(const char* data) {
-    // With the switch off the tag is ignored quietly: nothing is decoded.
-    if (VxConfig::instance().get_system_audio_enable())
-        xirr_soundpack::instance().parse_audio_tag(data);
-}

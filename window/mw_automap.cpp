@@ -26,26 +26,6 @@ void xirr_mw::create_automap() {
     automap_frame_->Hide();
 }
 
-void xirr_mw::tag_map(const char* data, int length) {
-    if (automap_display_) automap_display_->renderer()->receive_map(data, length);
-}
-
-void xirr_mw::tag_walkfail(const char* data) {
-    if (automap_display_) automap_display_->renderer()->walkfail(data);
-}
-
-void xirr_mw::tag_areaname(const char* data) {
-    if (automap_display_) automap_display_->set_area_name(data);
-}
-
-void xirr_mw::tag_combat(bool on) {
-    if (automap_display_) automap_display_->set_combat(on);
-}
-
-void xirr_mw::automap_exits(int mask) {
-    if (automap_display_) automap_display_->renderer()->set_exits(mask);
-}
-
 void xirr_mw::flash_automap() {
     if (!automap_display_) return;
     if (!VxConfig::instance().get_automap_display()) show_automap(true);

@@ -132,10 +132,6 @@ void xirr_mw::colour_scheme_chosen(int font_colors_setting) {
     refresh_main_display();
 }
 
-void xirr_mw::target_colorflash(const char* arguments) {
-    text_target()->text_control()->parse_colorflash(arguments);
-}
-
 void xirr_mw::flash_main_display() {
     main_display()->flash_border();
 }
