@@ -3,8 +3,9 @@
 // connection with its outgoing buffer and the stream decoder's state. The tag
 // dispatcher, the login state and the client's own commands live in the
 // headless xirr_session (link/session.*), which the window serves as its view.
-// Its members are defined across link/mw_*.cpp, window/mw_*.cpp and
-// input/mw_*.cpp; each section below names the file that defines it.
+// Its members are defined in window/mw_*.cpp, each section below naming its
+// file; the session reaches it through mw_session_view, start-up through
+// app_window (link/app.h), the command line through input_host.
 #include <wx/evtloopsrc.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -15,6 +16,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "input/input_host.h"
+#include "link/app.h"
 #include "link/client_status.h"
 #include "link/game_link.h"
 #include "link/session.h"
@@ -54,19 +56,21 @@ class xirr_mw : public xirr_frame,
                 public config_listener,
                 public dialog_host,
                 public input_host,
-                public popup_host {
+                public popup_host,
+                public app_window {
   public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
     ~xirr_mw() override;
 
-    // ---- Start-up, timers and exit (link/mw_timer.cpp) ----
-    void delayed_initialization();
+    // ---- Start-up, timers and exit (window/mw_timer.cpp) ----
+    void delayed_initialization() override;
+    wxWindow* app_frame() override { return this; }
     void OnTimer(wxTimerEvent& event);
     void OnPingTimer(wxTimerEvent& event);
     void OnSaveTimer(wxTimerEvent& event);
     // Back to the 20 ms tick at once: user input, a line to send, server data
     // or a panel starting to move. Cheap when the tick is already fast.
-    void wake_main_timer();
+    void wake_main_timer() override;
     // The period the main timer runs at now (for tests and the benchmark).
     int main_tick_period() const { return slow_tick_ ? slow_tick_ms : main_tick_ms; }
     static constexpr int main_tick_ms = 20;
@@ -167,13 +171,13 @@ class xirr_mw : public xirr_frame,
     // Marks the client status line for sending on the next tick (when logged in).
     void set_client_status_dirty() { client_status_dirty_ = 1; }
 
-    // ---- Audio output (link/mw_sound.cpp) ----
+    // ---- Audio output (window/mw_sound.cpp) ----
     // The click sound of drawn buttons, and the output when the switch is on;
     // an output that cannot start turns the switch off.
     void start_audio_output();
     void close_audio_output();
 
-    // ---- Server connection (link/mw_connection.cpp) ----
+    // ---- Server connection (window/mw_connection.cpp) ----
     // port <= 0: the server port setting.
     void socket_connect(int port);
     void socket_handler();
@@ -206,7 +210,7 @@ class xirr_mw : public xirr_frame,
     void destroy_popups();
 
     // ---- What the connection asks of the panels (window/mw_display.cpp,
-    // input/mw_input.cpp, window/mw_panels.cpp) ----
+    // window/mw_input.cpp, window/mw_panels.cpp) ----
     void main_display_socket_data(const char* bytes, int length); // main xirr_ansi_display
     void main_display_ansi_code(int value, int final_char);       // its process_ansi_code
     void begin_server_batch(); // clear has_new_text of the main and channel displays
@@ -226,8 +230,6 @@ class xirr_mw : public xirr_frame,
     // coming; the tick shows what is left.
     void refresh_main_text();
     static constexpr int text_refresh_ms = 40;
-    std::chrono::steady_clock::time_point last_text_refresh_;
-    bool text_refresh_due_ = false;
     // Whether the main display holds an unterminated line, and showing it.
     bool main_display_has_partial_line();
     void render_main_partial_line();
@@ -285,7 +287,7 @@ class xirr_mw : public xirr_frame,
     xirr_automap_display* automap_display() { return automap_display_; }
     xirr_automap_frame* automap_frame() { return automap_frame_; }
 
-    // ---- Input line and button bars (input/mw_input.cpp) ----
+    // ---- Input line and button bars (window/mw_input.cpp) ----
     bool main_display_is_live() override;
     void lock_main_display() override;
     void main_scroll_up(int lines) override;
@@ -333,8 +335,10 @@ class xirr_mw : public xirr_frame,
     std::string deferred_text_;
     bool deferred_text_pending_ = false;
     int partial_line_wait_ = 0;
+    std::chrono::steady_clock::time_point last_text_refresh_;
+    bool text_refresh_due_ = false;
 
-    // The slow quiet tick (link/mw_timer.cpp): while slow, the socket is
+    // The slow quiet tick (window/mw_timer.cpp): while slow, the socket is
     // watched so that arriving data brings the 20 ms tick back at once.
     struct socket_wake_handler : wxEventLoopSourceHandler {
         xirr_mw* owner = nullptr;
@@ -387,12 +391,12 @@ class xirr_mw : public xirr_frame,
     bool popup_limit_said_ = false;
     bool channel_limit_said_ = false;
 
-    // Server connection (link/mw_connection.cpp)
+    // Server connection (window/mw_connection.cpp)
     xirr_game_link game_link_;
     mw_session_view session_view_{*this};
     xirr_session session_{session_view_, VxConfig::instance()};
     int first_connect_done_ = 0;
-    // Reading on when a tick stopped at the read budget (link/mw_connection.cpp).
+    // Reading on when a tick stopped at the read budget (window/mw_connection.cpp).
     bool idle_service_bound_ = false;
     bool idle_service_wanted_ = false;
     // While the link is serviced, the pieces' batch ends only mark the
@@ -404,18 +408,6 @@ class xirr_mw : public xirr_frame,
     // Main display widget (window/mw_display.cpp)
     xirr_main_window* main_display_ = nullptr;
 };
-
-// The process-wide state of start-up and the tick.
-struct xirr_process_state {
-    int constructor_finished = 0;
-    int focus_request_pending = 0;
-    char launcher_version[257] = {0};
-    int display_width = 640;
-    int display_height = 480;
-    char pending_url[1024] = {0};
-    int pending_url_flag = 0;
-};
-xirr_process_state& xirr_state();
 
 // The single main window, or nullptr before it is built and after it is destroyed.
 xirr_mw* xirr_main_frame();

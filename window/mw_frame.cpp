@@ -41,6 +41,14 @@ xirr_mw* xirr_main_frame() {
     return main_frame;
 }
 
+app_window* create_app_window() {
+    return new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+}
+
+app_window* current_app_window() {
+    return main_frame;
+}
+
 xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size)
     : xirr_frame(nullptr, wxID_ANY, title, size), main_timer_(this, main_timer_id),
       ping_timer_(this, ping_timer_id), save_timer_(this, save_timer_id) {

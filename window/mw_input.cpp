@@ -1,5 +1,5 @@
-// The main window's command line and button bars: the host they act through,
-// and the connection, tag and login events that reach them.
+// The main window's focus on the command line and the flashes of the input
+// line and the hint bar (the server's "config" commands).
 #include "window/mw.h"
 
 #include "config/vx_config.h"

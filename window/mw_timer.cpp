@@ -17,11 +17,6 @@
 #include <cstring>
 #include <unistd.h>
 
-xirr_process_state& xirr_state() {
-    static xirr_process_state state;
-    return state;
-}
-
 void xirr_mw::OnTimer(wxTimerEvent&) {
     xirr_process_state& state = xirr_state();
     if (!state.constructor_finished) {
