@@ -129,8 +129,6 @@ class xirr_mw : public xirr_frame,
     void verify_disconnect();
     void verify_program_exit();
     void menu_file_save_and_quit();
-    // Text font one point larger or smaller (not below 3).
-    void change_text_font_size(int delta) override;
     void apply_text_font();
     void apply_button_font();
     void set_menu_check(int id, bool checked);
@@ -169,7 +167,7 @@ class xirr_mw : public xirr_frame,
     bool config_start_audio() override;
     void config_stop_audio() override;
     // Marks the client status line for sending on the next tick (when logged in).
-    void set_client_status_dirty() { client_status_dirty_ = 1; }
+    void set_client_status_dirty() { client_status_dirty_ = true; }
 
     // ---- Audio output (window/mw_sound.cpp) ----
     // The click sound of drawn buttons, and the output when the switch is on;
@@ -210,7 +208,7 @@ class xirr_mw : public xirr_frame,
     void destroy_popups();
 
     // ---- What the connection asks of the panels (window/mw_display.cpp,
-    // window/mw_input.cpp, window/mw_panels.cpp) ----
+    // window/mw_panels.cpp) ----
     void main_display_socket_data(const char* bytes, int length); // main xirr_ansi_display
     void main_display_ansi_code(int value, int final_char);       // its process_ansi_code
     void begin_server_batch(); // clear has_new_text of the main and channel displays
@@ -287,7 +285,7 @@ class xirr_mw : public xirr_frame,
     xirr_automap_display* automap_display() { return automap_display_; }
     xirr_automap_frame* automap_frame() { return automap_frame_; }
 
-    // ---- Input line and button bars (window/mw_input.cpp) ----
+    // ---- The command line's host, input_host (window/mw_input.cpp) ----
     bool main_display_is_live() override;
     void lock_main_display() override;
     void main_scroll_up(int lines) override;
@@ -302,6 +300,8 @@ class xirr_mw : public xirr_frame,
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;
+    // Text font one point larger or smaller (not below 3).
+    void change_text_font_size(int delta) override;
     void input_height_changed() override {
         layout();
         Refresh();
@@ -331,7 +331,7 @@ class xirr_mw : public xirr_frame,
     wxTimer save_timer_;
     wxStopWatch ping_stopwatch_;
     int exit_countdown_ = 0;
-    int client_status_dirty_ = 0;
+    bool client_status_dirty_ = false;
     std::string deferred_text_;
     bool deferred_text_pending_ = false;
     int partial_line_wait_ = 0;
@@ -395,7 +395,7 @@ class xirr_mw : public xirr_frame,
     xirr_game_link game_link_;
     mw_session_view session_view_{*this};
     xirr_session session_{session_view_, VxConfig::instance()};
-    int first_connect_done_ = 0;
+    bool first_connect_done_ = false;
     // Reading on when a tick stopped at the read budget (window/mw_connection.cpp).
     bool idle_service_bound_ = false;
     bool idle_service_wanted_ = false;

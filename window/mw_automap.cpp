@@ -37,10 +37,6 @@ void xirr_mw::show_automap(bool shown) {
     apply_automap_visibility();
 }
 
-void xirr_mw::toggle_automap() {
-    show_automap(!VxConfig::instance().get_automap_display());
-}
-
 void xirr_mw::apply_automap_visibility() {
     const VxConfig& c = VxConfig::instance();
     const bool shown = c.get_automap_display() != 0;
@@ -89,16 +85,6 @@ void xirr_mw::toggle_automap_docked() {
 void xirr_mw::set_automap_cell_size(int n) {
     if (!automap_display_) return;
     automap_display_->set_cell_size(n);
-    layout();
-    Refresh();
-}
-
-void xirr_mw::change_automap_size(int steps) {
-    if (!automap_display_ || steps == 0) return;
-    if (steps > 0)
-        automap_display_->increase_size();
-    else
-        automap_display_->decrease_size();
     layout();
     Refresh();
 }

@@ -25,15 +25,3 @@ void xirr_mw::channel_clear_all() {
     channel_limit_said_ = false;
     if (channel_window_) channel_window_->remove_all_channels();
 }
-
-bool xirr_mw::channel_display_is_live() {
-    return !channel_window_ || channel_window_->current_display()->is_live() != 0;
-}
-
-void xirr_mw::unlock_channel_display() {
-    if (channel_window_) channel_window_->current_display()->unlock_scrolling();
-}
-
-void xirr_mw::clear_channel_selection() {
-    if (channel_window_) channel_window_->current_display()->text_control()->clear_selection();
-}

@@ -56,7 +56,7 @@ void xirr_mw::socket_connect(int port) {
 void xirr_mw::socket_handler() {
     if (!first_connect_done_) {
         socket_connect(0);
-        first_connect_done_ = 1;
+        first_connect_done_ = true;
     }
     // A tick reads many pieces; the displays (and their scroll bars, costly
     // in the toolkit) are refreshed once for all of them.

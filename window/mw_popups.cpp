@@ -46,7 +46,3 @@ void xirr_mw::menu_popup_command(int id) {
 void xirr_mw::flash_popup_buttons() {
     if (popup_manager_) popup_manager_->flash_all();
 }
-
-void xirr_mw::toggle_popup_button(int number) {
-    if (popup_manager_) popup_manager_->toggle_row_button(number);
-}

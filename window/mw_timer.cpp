@@ -198,6 +198,6 @@ void xirr_mw::queue_deferred_text(const char* text) {
 }
 
 void xirr_mw::send_client_status() {
-    client_status_dirty_ = 0;
+    client_status_dirty_ = false;
     send_line(build_client_status_line(current_client_status()).c_str());
 }
