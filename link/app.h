@@ -24,13 +24,13 @@ app_window* current_app_window();
 
 // The process-wide state of start-up and the tick.
 struct xirr_process_state {
-    int constructor_finished = 0;
-    int focus_request_pending = 0;
+    bool constructor_finished = false;
+    bool focus_request_pending = false;
     char launcher_version[257] = {0};
     int display_width = 640;
     int display_height = 480;
     char pending_url[1024] = {0};
-    int pending_url_flag = 0;
+    bool pending_url_flag = false;
 };
 xirr_process_state& xirr_state();
 

@@ -2,7 +2,8 @@
 // xirr_mw: the main window. It owns every panel, the menus, the timers, the game
 // connection with its outgoing buffer and the stream decoder's state. The tag
 // dispatcher, the login state and the client's own commands live in the
-// headless xirr_session (link/session.*), which the window serves as its view.
+// headless xirr_session (link/session.*), which the window serves through
+// its view object.
 // Its members are defined in window/mw_*.cpp, each section below naming its
 // file; the session reaches it through mw_session_view, start-up through
 // app_window (link/app.h), the command line through input_host.

@@ -126,7 +126,7 @@ void xirr_mw::delayed_initialization() {
     layout();
     Refresh();
 
-    xirr_state().constructor_finished = 1;
+    xirr_state().constructor_finished = true;
     main_timer_.Start(20);
     ping_timer_.Start(15000);
     save_timer_.Start(300000);
@@ -364,7 +364,7 @@ void xirr_mw::print_steps(const text_steps& steps) {
 }
 
 void xirr_mw::transfer_focus_main() {
-    xirr_state().focus_request_pending = 1;
+    xirr_state().focus_request_pending = true;
 }
 
 bool xirr_mw::transfer_focus_main(wxWindow* w) {
@@ -376,7 +376,7 @@ bool xirr_mw::transfer_focus_main(wxWindow* w) {
     for (wxWindow* at = w; at; at = at->GetParent()) {
         if (at == this) {
             focus_input_window();
-            xirr_state().focus_request_pending = 1;
+            xirr_state().focus_request_pending = true;
             return true;
         }
         if (at->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT) return false;

@@ -30,7 +30,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     bool busy = exit_countdown_ > 0;
     if (state.focus_request_pending) {
         focus_input_window();
-        state.focus_request_pending = 0;
+        state.focus_request_pending = false;
         busy = true;
     }
 
@@ -66,7 +66,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
 
     if (state.pending_url_flag) {
         busy = true;
-        state.pending_url_flag = 0;
+        state.pending_url_flag = false;
         std::string url = state.pending_url;
         // The opener runs asynchronously; its failure arrives later and is
         // shown like a failure to start it.
@@ -177,7 +177,7 @@ void xirr_mw::open_url(const char* url) {
     std::strncpy(state.pending_url, url ? url : "", sizeof state.pending_url - 1);
     state.pending_url[sizeof state.pending_url - 1] = 0;
     XIRR_LOG(2, "open_url() - '%s'.\n", state.pending_url);
-    state.pending_url_flag = 1;
+    state.pending_url_flag = true;
     wake_main_timer();
 }
 
