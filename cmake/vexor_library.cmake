@@ -1,6 +1,6 @@
 # vexor_library(<name> DEPS <targets...>)
 # Builds every *.cpp of the calling folder into one static library, except the
-# members of the main window (mw_*.cpp), the application object and main.cpp,
+# members of the main window (window/mw_*.cpp), the application object and main.cpp,
 # which belong to the client library. A folder with no sources yet gives an
 # interface library, so later work only adds files.
 function(vexor_library name)

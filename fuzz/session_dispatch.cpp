@@ -48,9 +48,9 @@ outcome run(uint8_t switches, const char* bytes, size_t size, size_t cut) {
     config.set_channel_window_dupe((switches & 32) != 0);
 
     recording_view view;
-    view.is_connected = (switches & 4) != 0;
+    view.link_open = (switches & 4) != 0;
     view.password = (switches & 8) != 0;
-    xirr_session session(view);
+    xirr_session session(view, config);
     xirr_stream_decoder decoder;
     decoder.process(bytes, int(cut), session);
     decoder.process(bytes + cut, int(size - cut), session);

@@ -15,18 +15,23 @@
 #include "panels/themes.h"
 #include "resources/embedded_resources.h"
 #include "sound/audio_output.h"
-#include "window/mw.h"
 
 #include <wx/display.h>
 #include <wx/event.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/window.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+xirr_process_state& xirr_state() {
+    static xirr_process_state state;
+    return state;
+}
 
 xirr_builtin_images& xirr_images() {
     static xirr_builtin_images images;
@@ -126,7 +131,8 @@ bool xirr_app::OnInit() {
     switch_background_theme(config.get_current_background_theme());
     switch_button_theme(config.get_current_theme());
 
-    xirr_mw* frame = new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+    app_window* window = create_app_window();
+    wxWindow* frame = window->app_frame();
     frame->Show(true);
     SetTopWindow(frame);
 
@@ -149,7 +155,7 @@ bool xirr_app::OnInit() {
     xirr_state().display_height = height;
     XIRR_LOG(2, "OnInit(), got screen/display size of %d, %d.\n", width, height);
 
-    frame->delayed_initialization();
+    window->delayed_initialization();
 
     // Last: the sound pack updater, on its own thread for the life of the program.
     if (const char* dir = xirr_client_config_directory()) {
@@ -166,7 +172,7 @@ int xirr_app::FilterEvent(wxEvent& event) {
     // Update-UI events count as commands but come from idle time, not the user.
     if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT &&
         event.GetEventType() != wxEVT_UPDATE_UI)
-        if (xirr_mw* frame = xirr_main_frame()) frame->wake_main_timer();
+        if (app_window* window = current_app_window()) window->wake_main_timer();
     return Event_Skip;
 }
 

@@ -3,7 +3,36 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 
-class xirr_mw;
+class wxWindow;
+
+// What start-up and the event filter ask of the main window. The window's
+// folder implements it and defines the two functions below, so that link/
+// never includes window/.
+class app_window {
+  public:
+    virtual ~app_window() = default;
+    // The frame: shown, made the top window, and its display measured.
+    virtual wxWindow* app_frame() = 0;
+    virtual void delayed_initialization() = 0;
+    // User input brings a slowed main tick back to its 20 ms pace.
+    virtual void wake_main_timer() = 0;
+};
+// Builds the main window (not yet shown).
+app_window* create_app_window();
+// The main window while it exists, or nullptr.
+app_window* current_app_window();
+
+// The process-wide state of start-up and the tick.
+struct xirr_process_state {
+    bool constructor_finished = false;
+    bool focus_request_pending = false;
+    char launcher_version[257] = {0};
+    int display_width = 640;
+    int display_height = 480;
+    char pending_url[1024] = {0};
+    bool pending_url_flag = false;
+};
+xirr_process_state& xirr_state();
 
 class xirr_app : public wxApp {
   public:

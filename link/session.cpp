@@ -15,7 +15,6 @@
 void xirr_session::process_tagged_data(const char* name, const char* data, int length) {
     if (!name) return;
     if (!data) data = "";
-    VxConfig& config = VxConfig::instance();
     auto no_handler = [name] {
         XIRR_LOG(2, "Warning in xirr_mw::process_tagged_data(), no handler for tag '%s'.\n", name);
     };
@@ -34,45 +33,45 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
         break;
     }
     case server_tag::map:
-        view_.tag_map(data, length);
+        view_.receive_map(data, length);
         break;
     case server_tag::walkfail:
-        view_.tag_walkfail(data);
+        view_.walkfail(data);
         break;
     case server_tag::areaname:
-        view_.tag_areaname(data);
+        view_.set_area_name(data);
         break;
     case server_tag::combat:
-        view_.tag_combat(true);
+        view_.set_combat(true);
         break;
     case server_tag::ncombat:
-        view_.tag_combat(false);
-        view_.status_enemyhp("");
+        view_.set_combat(false);
+        view_.apply_enemyhp_tag("");
         break;
     case server_tag::uuid:
-        config.set_uuid(data);
+        config_.set_uuid(data);
         break;
     case server_tag::enemyhp:
-        view_.status_enemyhp(data);
+        view_.apply_enemyhp_tag(data);
         break;
     case server_tag::xpp:
-        view_.status_xpp(data);
+        view_.apply_xpp_tag(data);
         break;
     case server_tag::hp:
-        view_.status_hp(data);
+        view_.apply_hp_tag(data);
         break;
     case server_tag::event:
         event(data);
         break;
     case server_tag::sound:
         // Sound tags are ignored quietly while audio is off.
-        if (config.get_system_audio_enable()) view_.play_sound(data);
+        if (config_.get_system_audio_enable()) view_.parse_audio_tag(data);
         break;
     case server_tag::bclear:
-        view_.hint_buttons_clear();
+        view_.clear_hint_buttons();
         break;
     case server_tag::window_create:
-        view_.popup_create(data, static_cast<int>(std::strlen(data)));
+        view_.create_window(data, static_cast<int>(std::strlen(data)));
         break;
     case server_tag::append:
         text_target_lookup(data, false);
@@ -90,26 +89,26 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
         view_.config_cmd_process(data);
         break;
     case server_tag::fkey_button:
-        view_.fkey_button(name, data);
+        view_.setup_fkey_button(name, data);
         break;
     case server_tag::hint_button:
-        view_.hint_button(name, data);
+        view_.setup_hint_button(name, data);
         break;
     case server_tag::skystate:
-        view_.sky_state(data);
+        view_.update_sky_display(data);
         break;
     case server_tag::icons:
-        view_.status_icons(data);
+        view_.set_icons(data);
         break;
     case server_tag::group:
-        view_.group_update(data, length);
+        view_.apply_group_tag(data, length);
         break;
     case server_tag::chdiv:
-        view_.channel_divert(data);
+        view_.select_divert_channel(data);
         channel_divert_ = true;
         break;
     case server_tag::chudiv:
-        view_.channel_undivert();
+        view_.clear_divert_channel();
         channel_divert_ = false;
         break;
     default:
@@ -120,50 +119,48 @@ void xirr_session::process_tagged_data(const char* name, const char* data, int l
 
 void xirr_session::server_text(const char* text, int length) {
     if (!channel_divert_) {
-        view_.server_text(text, length);
+        view_.display_server_text(text, length);
         return;
     }
     // A hidden channel window or duplication on: the main display shows it too.
-    const VxConfig& config = VxConfig::instance();
     view_.channel_text(text, length,
-                       !config.get_channel_window_enable() || config.get_channel_window_dupe());
+                       !config_.get_channel_window_enable() || config_.get_channel_window_dupe());
 }
 
 void xirr_session::login(const char* name) {
     if (*name) {
         std::string title = std::string("Mirethorn - Player ") + name;
         view_.set_title(title.c_str());
-        if (VxConfig::instance().select_character_config(name) ==
-                VxConfig::character_selection::unsaved &&
+        if (config_.select_character_config(name) == VxConfig::character_selection::unsaved &&
             !character_limit_said_) {
             character_limit_said_ = true;
             const std::string notice =
                 "The server has named " + std::to_string(VxConfig::new_character_limit) +
                 " new characters in this run, the most the client stores: further new "
                 "characters play with default settings, which are not saved.";
-            view_.main_reset_colors();
-            view_.main_text("\n");
-            view_.main_text(notice.c_str());
-            view_.main_text("\n");
-            view_.main_refresh();
+            view_.main_display_reset_colors();
+            view_.display_main_text("\n");
+            view_.display_main_text(notice.c_str());
+            view_.display_main_text("\n");
+            view_.refresh_main_display();
         }
     }
     login_state_ = login_state::logged_in;
-    view_.input_history_set(2);
-    view_.login_panels();
+    view_.select_history_set(2);
+    view_.login_show_panels();
     view_.input_password(false);
     view_.relayout();
-    view_.client_status_dirty();
+    view_.set_client_status_dirty();
 }
 
 void xirr_session::event(const char* data) {
     const char* arguments = nullptr;
     switch (classify_event(data, &arguments)) {
     case server_event::colorflash:
-        if (VxConfig::instance().get_colorflash_enable()) view_.target_colorflash(arguments);
+        if (config_.get_colorflash_enable()) view_.parse_colorflash(arguments);
         break;
     case server_event::vxpong:
-        view_.ping_answered();
+        view_.add_ping_time();
         break;
     case server_event::newcreate:
         login_state_ = login_state::creating;
@@ -179,49 +176,49 @@ void xirr_session::event(const char* data) {
 
 void xirr_session::text_target_lookup(const char* name, bool divert) {
     if (view_.select_popup_target(name, divert)) return;
-    view_.main_reset_colors();
-    view_.main_text("\n");
-    view_.main_text("Sorry, no popup window by that name has been defined.\n");
-    view_.main_text("\n");
-    view_.main_refresh();
+    view_.main_display_reset_colors();
+    view_.display_main_text("\n");
+    view_.display_main_text("Sorry, no popup window by that name has been defined.\n");
+    view_.display_main_text("\n");
+    view_.refresh_main_display();
 }
 
 // ---- The end of a connection ----
 
 void xirr_session::connection_closed(const char* message) {
     view_.close_connection();
-    view_.input_history_set(0);
+    view_.select_history_set(0);
     login_state_ = login_state::not_logged_in;
     view_.set_title("Mirethorn");
-    view_.reset_panels();
+    view_.connection_reset_panels();
 
     auto normal_white = [this] {
-        view_.main_ansi_code(0x00);
-        view_.main_ansi_code(0x37);
+        view_.main_display_ansi_code(0x00);
+        view_.main_display_ansi_code(0x37);
     };
     auto bold_yellow = [this] {
-        view_.main_ansi_code(0x01);
-        view_.main_ansi_code(0x33);
+        view_.main_display_ansi_code(0x01);
+        view_.main_display_ansi_code(0x33);
     };
     normal_white();
-    view_.main_text("\n");
-    view_.main_text("\n");
-    view_.main_text(message ? message : "");
-    view_.main_text("\n");
-    view_.main_text("\n");
-    view_.main_text("To log in again, type '");
+    view_.display_main_text("\n");
+    view_.display_main_text("\n");
+    view_.display_main_text(message ? message : "");
+    view_.display_main_text("\n");
+    view_.display_main_text("\n");
+    view_.display_main_text("To log in again, type '");
     bold_yellow();
-    view_.main_text("connect");
+    view_.display_main_text("connect");
     normal_white();
-    view_.main_text("' or use the ");
+    view_.display_main_text("' or use the ");
     bold_yellow();
-    view_.main_text("File / Connect");
+    view_.display_main_text("File / Connect");
     normal_white();
-    view_.main_text(" menu option.\n");
-    view_.main_text("\n");
-    view_.main_refresh();
+    view_.display_main_text(" menu option.\n");
+    view_.display_main_text("\n");
+    view_.refresh_main_display();
 
-    view_.reset_buttons();
+    view_.connection_reset_buttons();
     view_.relayout();
 }
 
@@ -229,34 +226,33 @@ void xirr_session::connection_closed(const char* message) {
 
 int xirr_session::send_command(const char* text, int echo, command_origin origin) {
     if (!text) text = "";
-    const VxConfig& config = VxConfig::instance();
-    bool separator = config.get_cmd_separator() && *text;
-    if (!view_.input_password_mode() && config.get_local_echo() && echo == 1) {
-        view_.main_reset_colors();
-        view_.main_text("\n");
-        if (separator) view_.main_text("\n");
-        view_.main_ansi_code(0x01);
-        view_.main_ansi_code(0x33);
-        view_.main_text(">");
-        view_.main_reset_colors();
-        view_.main_text(text);
-        view_.main_ansi_code(0x01);
-        view_.main_ansi_code(0x33);
-        view_.main_text("<");
+    bool separator = config_.get_cmd_separator() && *text;
+    if (!view_.password_mode() && config_.get_local_echo() && echo == 1) {
+        view_.main_display_reset_colors();
+        view_.display_main_text("\n");
+        if (separator) view_.display_main_text("\n");
+        view_.main_display_ansi_code(0x01);
+        view_.main_display_ansi_code(0x33);
+        view_.display_main_text(">");
+        view_.main_display_reset_colors();
+        view_.display_main_text(text);
+        view_.main_display_ansi_code(0x01);
+        view_.main_display_ansi_code(0x33);
+        view_.display_main_text("<");
         if (separator) {
-            view_.main_ansi_code(0x01);
-            view_.main_ansi_code(0x37);
-            view_.main_text(
+            view_.main_display_ansi_code(0x01);
+            view_.main_display_ansi_code(0x37);
+            view_.display_main_text(
                 "\n-------------------------------------------------------------------------");
         }
-        view_.main_reset_colors();
-        view_.main_refresh();
+        view_.main_display_reset_colors();
+        view_.refresh_main_display();
     }
 
-    command_match m = classify_command(text, view_.connected(), is_logged_in());
+    command_match m = classify_command(text, view_.is_connected(), is_logged_in());
     auto inject = [&](const char* tag) {
         process_tagged_data(tag, m.rest ? m.rest : "", m.rest ? int(std::strlen(m.rest)) : 0);
-        view_.main_refresh();
+        view_.refresh_main_display();
     };
     switch (m.rule) {
     case client_command::help:
@@ -270,33 +266,33 @@ int xirr_session::send_command(const char* text, int echo, command_origin origin
         break;
     case client_command::send_break:
         view_.send_line("\x03");
-        view_.main_unlock();
+        view_.unlock_main_display();
         break;
     case client_command::history:
-        view_.input_show_history();
+        view_.show_history();
         break;
     case client_command::quit:
-        view_.request_exit();
+        view_.system_shutdown_handler();
         break;
     case client_command::disconnect:
         connection_closed("Disconnecting.");
         break;
     case client_command::clear:
-        view_.main_clear();
-        view_.main_refresh();
+        view_.clear_main_display();
+        view_.refresh_main_display();
         break;
     case client_command::channel_clear:
         view_.channel_clear_all();
-        view_.main_refresh();
+        view_.refresh_main_display();
         break;
     case client_command::ping:
         view_.send_line("vxping");
         view_.restart_ping_stopwatch();
         break;
     case client_command::echo:
-        view_.main_text("\n");
-        if (m.rest) view_.main_text(m.rest);
-        view_.main_refresh();
+        view_.display_main_text("\n");
+        if (m.rest) view_.display_main_text(m.rest);
+        view_.refresh_main_display();
         break;
     case client_command::debug_level:
     case client_command::debug_file:
@@ -318,8 +314,8 @@ int xirr_session::send_command(const char* text, int echo, command_origin origin
                         "button refused.\n");
             break;
         }
-        view_.main_debug_fill();
-        view_.main_refresh();
+        view_.main_display_debug_fill();
+        view_.refresh_main_display();
         break;
     case client_command::icons:
         inject("icons");
@@ -331,10 +327,10 @@ int xirr_session::send_command(const char* text, int echo, command_origin origin
         view_.send_line(text);
         break;
     case client_command::connect:
-        view_.connect(m.port);
+        view_.socket_connect(m.port);
         break;
     case client_command::quit_disconnected:
-        view_.request_exit();
+        view_.system_shutdown_handler();
         break;
     case client_command::drop:
         break;
@@ -364,40 +360,42 @@ void xirr_session::show_help() {
         "\nquit                     - quick program exit",
         "\n",
     };
-    view_.main_reset_colors();
+    view_.main_display_reset_colors();
     for (const char* line : lines)
-        view_.main_text(line);
-    view_.main_refresh();
+        view_.display_main_text(line);
+    view_.refresh_main_display();
 }
 
 // ---- The debug log ----
 
 void xirr_session::show_debug_status() {
-    view_.main_text("\n");
+    view_.display_main_text("\n");
     if (xirr_client_debug_logfile_failed()) {
-        view_.main_text("\n");
-        view_.main_text("Debug logging is currently DISABLED - unable to open debug file.\n");
-        view_.main_text("The failed filename is:  ");
-        view_.main_text(xirr_client_debug_logfile_name());
-        view_.main_text("\n");
-        view_.main_text("\n");
+        view_.display_main_text("\n");
+        view_.display_main_text(
+            "Debug logging is currently DISABLED - unable to open debug file.\n");
+        view_.display_main_text("The failed filename is:  ");
+        view_.display_main_text(xirr_client_debug_logfile_name());
+        view_.display_main_text("\n");
+        view_.display_main_text("\n");
         return;
     }
     char line[80];
     std::snprintf(line, sizeof line, "The current debug level is:     %d\n", xirr_debug_level);
-    view_.main_text(line);
-    view_.main_text("The current debug filename is:  ");
-    view_.main_text(xirr_client_debug_logfile_name());
-    view_.main_text("\n");
+    view_.display_main_text(line);
+    view_.display_main_text("The current debug filename is:  ");
+    view_.display_main_text(xirr_client_debug_logfile_name());
+    view_.display_main_text("\n");
 }
 
 void xirr_session::set_debug_level(const char* text) {
     if (!text) {
         show_debug_status();
-        view_.main_text("\n");
-        view_.main_text("To change the debug level, you must give a number between 0 and 3.\n");
-        view_.main_text("\n");
-        view_.main_refresh();
+        view_.display_main_text("\n");
+        view_.display_main_text(
+            "To change the debug level, you must give a number between 0 and 3.\n");
+        view_.display_main_text("\n");
+        view_.refresh_main_display();
         return;
     }
     int old_level = xirr_debug_level;
@@ -406,22 +404,22 @@ void xirr_session::set_debug_level(const char* text) {
     xirr_debug_level = level;
     char line[80];
     std::snprintf(line, sizeof line, "Debug level changed from %d to %d.\n", old_level, level);
-    view_.main_text("\n");
-    view_.main_text(line);
-    view_.main_text("\n");
-    view_.main_refresh();
+    view_.display_main_text("\n");
+    view_.display_main_text(line);
+    view_.display_main_text("\n");
+    view_.refresh_main_display();
 }
 
 void xirr_session::set_debug_file(const char* text) {
     auto framed = [this](const char* line) {
-        view_.main_text("\n");
-        view_.main_text(line);
-        view_.main_text("\n");
+        view_.display_main_text("\n");
+        view_.display_main_text(line);
+        view_.display_main_text("\n");
     };
     if (!text) {
         show_debug_status();
         framed("You must give a filename to change the debug file.\n");
-        view_.main_refresh();
+        view_.refresh_main_display();
         return;
     }
     // The current name counts whether or not its file is open, so a failed
@@ -433,7 +431,7 @@ void xirr_session::set_debug_file(const char* text) {
         framed(previous.empty()
                    ? "Unable to open logfile.  Please try again with a different name/path.\n"
                    : "Unable to open new logfile, old logfile not changed.\n");
-        view_.main_refresh();
+        view_.refresh_main_display();
         return;
     }
     if (xirr_client_debug_logfile_is_open()) xirr_client_debug_logfile_close();
@@ -451,5 +449,5 @@ void xirr_session::set_debug_file(const char* text) {
                    : "Unable to open new logfile, and could not re-open old logfile.  No logfile "
                      "currently set.\n");
     }
-    view_.main_refresh();
+    view_.refresh_main_display();
 }

@@ -3,39 +3,42 @@
 // sink (server text, telnet echo switches, tags), keeps the login state, and
 // makes the decisions of the tag dispatcher and of the client's own commands.
 // Everything it wants done on screen or on the wire goes through session_view,
-// which the main window implements and the tests record.
+// which the window's mw_session_view implements and the tests record. It reads
+// the settings through the VxConfig its owner hands it.
 //
-// Adding a tag (say "skystate" for the status bar):
-//   1. one method in session_view below, named after what the panel does
-//      (`virtual void sky_state(const char* data) = 0;`);
-//   2. its body in xirr_mw (window/mw_session_view.cpp), handing the data to
-//      the panel;
-//   3. one `case server_tag::...` line in xirr_session::process_tagged_data
-//      (link/session.cpp) in place of the "no handler" fall-through, and the
-//      tag in link/tag_table.* if it is new;
-//   4. the recording view in tests/unit/link_session_test.cpp records the call
-//      and the dispatch table there gets a row (bytes in -> calls out).
-// The compiler lists every place a new pure method has to be filled in.
+// A tag keeps one name from the dispatcher to the panel ("skystate" is
+// update_sky_display here, in the window's view and on the status bar).
+// Adding a tag touches four places:
+//   1. the tag in link/tag_table.* and one `case server_tag::...` line in
+//      xirr_session::process_tagged_data (link/session.cpp);
+//   2. one method in session_view below, named as the panel's handler;
+//   3. its body in window/mw_session_view.cpp, handing the data to the panel;
+//   4. the panel's handler itself.
+// The recording view (tests/support/recording_session_view.h) records the
+// call and the table in tests/unit/link_session_test.cpp gets a row (bytes in
+// -> calls out); the compiler lists every place a new pure method is missing.
 #include "link/stream_decoder.h"
+
+class VxConfig;
 
 class session_view {
   public:
     virtual ~session_view() = default;
 
     // ---- The connection ----
-    virtual bool connected() = 0;
+    virtual bool is_connected() = 0;
     virtual void send_line(const char* text) = 0;
     // port <= 0: the server port setting.
-    virtual void connect(int port) = 0;
+    virtual void socket_connect(int port) = 0;
     // Socket closed, outgoing buffer emptied, decoder back to its text state.
     virtual void close_connection() = 0;
     virtual void restart_ping_stopwatch() = 0;
-    // The ping answer arrived: elapsed time to the status bar.
-    virtual void ping_answered() = 0;
+    // "vxpong": the ping stopwatch's elapsed time to the status bar.
+    virtual void add_ping_time() = 0;
     // The client status line goes out on the next tick.
-    virtual void client_status_dirty() = 0;
+    virtual void set_client_status_dirty() = 0;
     // The orderly exit countdown.
-    virtual void request_exit() = 0;
+    virtual void system_shutdown_handler() = 0;
 
     // ---- The frame ----
     virtual void set_title(const char* title) = 0;
@@ -43,88 +46,92 @@ class session_view {
     virtual void relayout() = 0;
     virtual void show_keyboard_shortcuts() = 0;
     virtual void show_version() = 0;
-    // The server's display command ("config" tag).
+    // "config": the server's display command.
     virtual void config_cmd_process(const char* text) = 0;
 
     // ---- The main display ----
-    virtual void main_text(const char* text) = 0;
+    virtual void display_main_text(const char* text) = 0;
     // An SGR code ("\x1b[<hex value>m").
-    virtual void main_ansi_code(int value) = 0;
-    virtual void main_reset_colors() = 0;
-    virtual void main_refresh() = 0;
-    virtual void main_unlock() = 0;
-    virtual void main_clear() = 0;
-    virtual void main_debug_fill() = 0;
+    virtual void main_display_ansi_code(int value) = 0;
+    virtual void main_display_reset_colors() = 0;
+    virtual void refresh_main_display() = 0;
+    virtual void unlock_main_display() = 0;
+    virtual void clear_main_display() = 0;
+    virtual void main_display_debug_fill() = 0;
 
     // ---- Server text and the text target ----
     virtual void begin_server_batch() = 0;
     virtual void end_server_batch() = 0;
-    virtual void server_text(const char* text, int length) = 0;
+    virtual void display_server_text(const char* text, int length) = 0;
     virtual void bell() = 0;
-    // A popup window's display becomes the target; false when none has that name.
+    // "append"/"divert": a popup window's display becomes the target; false
+    // when none has that name.
     virtual bool select_popup_target(const char* name, bool divert) = 0;
-    // The current target refreshed and shown at its newest line ("unappend",
-    // "undivert"), then the main display is the target again.
+    // "unappend"/"undivert": the current target refreshed and shown at its
+    // newest line, then the main display is the target again.
     virtual void release_text_target(bool undivert) = 0;
-    virtual void target_colorflash(const char* arguments) = 0;
+    // Event "colorflash": the current target's text control.
+    virtual void parse_colorflash(const char* arguments) = 0;
 
     // ---- The command line ----
-    virtual bool input_password_mode() = 0;
+    virtual bool password_mode() = 0;
     // Telnet echo off/on, and the end of a login dialogue.
     virtual void input_password(bool on) = 0;
-    virtual void input_history_set(int set) = 0;
-    virtual void input_show_history() = 0;
+    virtual void select_history_set(int set) = 0;
+    virtual void show_history() = 0;
 
     // ---- Panels: one method per tag or state change ----
-    // Login: status display and function keys per the settings.
-    virtual void login_panels() = 0;
+    // Login: status display, status bar, automap and function keys per the settings.
+    virtual void login_show_panels() = 0;
     // End of connection: automap visibility, function keys off, status bar
     // and status display reset, group display emptied.
-    virtual void reset_panels() = 0;
+    virtual void connection_reset_panels() = 0;
     // End of connection: direction buttons off, hint bar Connect/Quit, automap
     // cleared, popups recorded and destroyed.
-    virtual void reset_buttons() = 0;
+    virtual void connection_reset_buttons() = 0;
+    // "dirs": enabling, and the exits mask for the buttons and the automap.
     virtual void direction_buttons_enabled(bool on) = 0;
     virtual void direction_exits(int mask) = 0;
-    virtual void hint_buttons_clear() = 0;
-    virtual void hint_button(const char* name, const char* data) = 0;
-    virtual void fkey_button(const char* name, const char* data) = 0;
-    virtual void status_hp(const char* data) = 0;
-    virtual void status_xpp(const char* data) = 0;
-    virtual void status_enemyhp(const char* data) = 0;
+    virtual void automap_exits(int mask) = 0;
+    // "bclear", "b<n>", "bf<n>".
+    virtual void clear_hint_buttons() = 0;
+    virtual void setup_hint_button(const char* name, const char* data) = 0;
+    virtual void setup_fkey_button(const char* name, const char* data) = 0;
+    // "hp", "xpp", "enemyhp" on the status display.
+    virtual void apply_hp_tag(const char* data) = 0;
+    virtual void apply_xpp_tag(const char* data) = 0;
+    virtual void apply_enemyhp_tag(const char* data) = 0;
     // "window_create": a popup window defined by the server.
-    virtual void popup_create(const char* data, int length) = 0;
+    virtual void create_window(const char* data, int length) = 0;
     virtual void channel_clear_all() = 0;
     // "chdiv"/"chudiv": the channel window's divert channel, made when new.
-    virtual void channel_divert(const char* name) = 0;
-    virtual void channel_undivert() = 0;
+    virtual void select_divert_channel(const char* name) = 0;
+    virtual void clear_divert_channel() = 0;
     // Server text while diverting: to the channel window, and to the main
     // display as well when also_main.
     virtual void channel_text(const char* text, int length, bool also_main) = 0;
-    // A "sound" tag while audio is on.
-    virtual void play_sound(const char* data) = 0;
-    // The status bar's sky and indicator pictures, and the group display.
-    virtual void sky_state(const char* data) = 0;
-    virtual void status_icons(const char* data) = 0;
-    virtual void group_update(const char* data, int length) = 0;
-    // The automap's tags: "map", "walkfail", "areaname", "combat"/"ncombat",
-    // and the exits mask of "dirs".
-    virtual void tag_map(const char* data, int length) {}
-    virtual void tag_walkfail(const char* data) {}
-    virtual void tag_areaname(const char* data) {}
-    virtual void tag_combat(bool on) {}
-    virtual void automap_exits(int mask) {}
+    // "sound" while audio is on.
+    virtual void parse_audio_tag(const char* data) = 0;
+    // "skystate", "icons" on the status bar; "group" on the group display.
+    virtual void update_sky_display(const char* data) = 0;
+    virtual void set_icons(const char* data) = 0;
+    virtual void apply_group_tag(const char* data, int length) = 0;
+    // The automap's tags: "map", "walkfail", "areaname", "combat"/"ncombat".
+    virtual void receive_map(const char* data, int length) = 0;
+    virtual void walkfail(const char* data) = 0;
+    virtual void set_area_name(const char* data) = 0;
+    virtual void set_combat(bool on) = 0;
 };
 
 class xirr_session : public xirr_stream_sink {
   public:
     enum class login_state { not_logged_in, creating, logged_in, logging_off };
 
-    explicit xirr_session(session_view& view) : view_(view) {}
+    xirr_session(session_view& view, VxConfig& config) : view_(view), config_(config) {}
 
     bool is_logged_in() const { return login_state_ == login_state::logged_in; }
     bool is_creating() const { return login_state_ == login_state::creating; }
-    bool is_connected() { return view_.connected(); }
+    bool is_connected() { return view_.is_connected(); }
     login_state state() const { return login_state_; }
     // Set by "chdiv", cleared by "chudiv"; a disconnect leaves it.
     bool channel_divert_on() const { return channel_divert_; }
@@ -162,6 +169,7 @@ class xirr_session : public xirr_stream_sink {
     void show_help();
 
     session_view& view_;
+    VxConfig& config_;
     login_state login_state_ = login_state::not_logged_in;
     bool channel_divert_ = false;
     bool character_limit_said_ = false;

@@ -2,18 +2,22 @@
 // xirr_mw: the main window. It owns every panel, the menus, the timers, the game
 // connection with its outgoing buffer and the stream decoder's state. The tag
 // dispatcher, the login state and the client's own commands live in the
-// headless xirr_session (link/session.*), which the window serves as its view.
-// Its members are defined across link/mw_*.cpp, window/mw_*.cpp and
-// input/mw_*.cpp; each section below names the file that defines it.
+// headless xirr_session (link/session.*), which the window serves through
+// its view object.
+// Its members are defined in window/mw_*.cpp, each section below naming its
+// file; the session reaches it through mw_session_view, start-up through
+// app_window (link/app.h), the command line through input_host.
 #include <wx/evtloopsrc.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "config/config_listener.h"
+#include "config/vx_config.h"
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "input/input_host.h"
+#include "link/app.h"
 #include "link/client_status.h"
 #include "link/game_link.h"
 #include "link/session.h"
@@ -22,6 +26,7 @@
 #include "window/background.h"
 #include "window/client_texts.h"
 #include "window/dialogs.h"
+#include "window/mw_session_view.h"
 
 #include <chrono>
 #include <functional>
@@ -53,19 +58,20 @@ class xirr_mw : public xirr_frame,
                 public dialog_host,
                 public input_host,
                 public popup_host,
-                public session_view {
+                public app_window {
   public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
     ~xirr_mw() override;
 
-    // ---- Start-up, timers and exit (link/mw_timer.cpp) ----
-    void delayed_initialization();
+    // ---- Start-up, timers and exit (window/mw_timer.cpp) ----
+    void delayed_initialization() override;
+    wxWindow* app_frame() override { return this; }
     void OnTimer(wxTimerEvent& event);
     void OnPingTimer(wxTimerEvent& event);
     void OnSaveTimer(wxTimerEvent& event);
     // Back to the 20 ms tick at once: user input, a line to send, server data
     // or a panel starting to move. Cheap when the tick is already fast.
-    void wake_main_timer();
+    void wake_main_timer() override;
     // The period the main timer runs at now (for tests and the benchmark).
     int main_tick_period() const { return slow_tick_ ? slow_tick_ms : main_tick_ms; }
     static constexpr int main_tick_ms = 20;
@@ -78,7 +84,7 @@ class xirr_mw : public xirr_frame,
     // "Sorry, but I can't seem open your browser." with the URL, shown next tick.
     void queue_browser_apology(const std::string& url);
     void send_client_status();
-    void restart_ping_stopwatch() override { ping_stopwatch_.Start(0); }
+    void restart_ping_stopwatch() { ping_stopwatch_.Start(0); }
     long ping_elapsed_ms() const { return ping_stopwatch_.Time(); }
     int exit_countdown() const { return exit_countdown_; }
 
@@ -116,16 +122,14 @@ class xirr_mw : public xirr_frame,
     void open_url_now(const std::string& url, std::function<void()> on_opened = nullptr);
     // A web link of the menus: its URL from the host settings, its message once opened.
     void open_web_link(int menu_id);
-    void show_keyboard_shortcuts() override;
-    void show_version() override;
+    void show_keyboard_shortcuts();
+    void show_version();
     void show_in_game_help(bool more);
     void menu_connect();
     void menu_disconnect();
     void verify_disconnect();
     void verify_program_exit();
     void menu_file_save_and_quit();
-    // Text font one point larger or smaller (not below 3).
-    void change_text_font_size(int delta) override;
     void apply_text_font();
     void apply_button_font();
     void set_menu_check(int id, bool checked);
@@ -164,17 +168,15 @@ class xirr_mw : public xirr_frame,
     bool config_start_audio() override;
     void config_stop_audio() override;
     // Marks the client status line for sending on the next tick (when logged in).
-    void set_client_status_dirty() { client_status_dirty_ = 1; }
+    void set_client_status_dirty() { client_status_dirty_ = true; }
 
-    // ---- Audio output (link/mw_sound.cpp) ----
+    // ---- Audio output (window/mw_sound.cpp) ----
     // The click sound of drawn buttons, and the output when the switch is on;
     // an output that cannot start turns the switch off.
     void start_audio_output();
     void close_audio_output();
-    // A "sound" tag: played while the audio switch is on, ignored otherwise.
-    void play_sound(const char* data) override;
 
-    // ---- Server connection (link/mw_connection.cpp) ----
+    // ---- Server connection (window/mw_connection.cpp) ----
     // port <= 0: the server port setting.
     void socket_connect(int port);
     void socket_handler();
@@ -190,45 +192,7 @@ class xirr_mw : public xirr_frame,
     xirr_session& session() { return session_; }
     // Decodes one received piece: text to its target, telnet echo switch, tags.
     void process_socket_data(const char* bytes, int length);
-    // One chunk of server text to the current text target.
-    void display_server_text(const char* text, int length);
     xirr_game_link& game_link() { return game_link_; }
-
-    // ---- The session's view (window/mw_session_view.cpp; the command line's
-    // and the direction buttons' in input/mw_input.cpp) ----
-    bool connected() override { return is_connected(); }
-    void connect(int port) override { socket_connect(port); }
-    void close_connection() override;
-    void ping_answered() override;
-    void client_status_dirty() override { set_client_status_dirty(); }
-    void request_exit() override { system_shutdown_handler(); }
-    void set_title(const char* title) override;
-    void relayout() override;
-    void main_text(const char* text) override { display_main_text(text); }
-    void main_ansi_code(int value) override { main_display_ansi_code(value, 'm'); }
-    void main_reset_colors() override { main_display_reset_colors(); }
-    void main_refresh() override { refresh_main_display(); }
-    void main_unlock() override { unlock_main_display(); }
-    void main_clear() override { clear_main_display(); }
-    void main_debug_fill() override { main_display_debug_fill(); }
-    void server_text(const char* text, int length) override { display_server_text(text, length); }
-    void bell() override;
-    bool select_popup_target(const char* name, bool divert) override;
-    void release_text_target(bool undivert) override;
-    void input_password(bool on) override;
-    void input_history_set(int set) override { connection_history_set(set); }
-    void login_panels() override { login_show_panels(); }
-    void reset_panels() override { connection_reset_panels(); }
-    void reset_buttons() override { connection_reset_buttons(); }
-    void direction_buttons_enabled(bool on) override;
-    void direction_exits(int mask) override;
-    void hint_buttons_clear() override { clear_hint_buttons(); }
-    void hint_button(const char* name, const char* data) override { tag_hint_button(name, data); }
-    void fkey_button(const char* name, const char* data) override { tag_fkey_button(name, data); }
-    void status_hp(const char* data) override;
-    void status_xpp(const char* data) override;
-    void status_enemyhp(const char* data) override;
-    void popup_create(const char* data, int length) override;
 
     // ---- Popup windows (window/mw_popups.cpp) ----
     xirr_popup_manager* popup_manager() { return popup_manager_.get(); }
@@ -245,13 +209,11 @@ class xirr_mw : public xirr_frame,
     void destroy_popups();
 
     // ---- What the connection asks of the panels (window/mw_display.cpp,
-    // input/mw_input.cpp, window/mw_panels.cpp) ----
+    // window/mw_panels.cpp) ----
     void main_display_socket_data(const char* bytes, int length); // main xirr_ansi_display
     void main_display_ansi_code(int value, int final_char);       // its process_ansi_code
-    void begin_server_batch() override;   // clear has_new_text of the main and channel displays
-    void end_server_batch() override;     // refresh the displays whose has_new_text is set
-    void connection_history_set(int set); // input editor history set 0/1/2
-    void connection_clear_hint_buttons(); // all twelve hint buttons cleared
+    void begin_server_batch(); // clear has_new_text of the main and channel displays
+    void end_server_batch();   // refresh the displays whose has_new_text is set
     // End of connection: automap visibility re-applied, function keys disabled,
     // status bar and status display reset, group display hidden and emptied.
     void connection_reset_panels();
@@ -267,8 +229,6 @@ class xirr_mw : public xirr_frame,
     // coming; the tick shows what is left.
     void refresh_main_text();
     static constexpr int text_refresh_ms = 40;
-    std::chrono::steady_clock::time_point last_text_refresh_;
-    bool text_refresh_due_ = false;
     // Whether the main display holds an unterminated line, and showing it.
     bool main_display_has_partial_line();
     void render_main_partial_line();
@@ -278,8 +238,6 @@ class xirr_mw : public xirr_frame,
     void clear_main_display();
     void main_display_debug_fill();
     void select_colour_scheme(int font_colors_setting);
-    // The current text target's colour flash (event "colorflash").
-    void target_colorflash(const char* arguments);
 
     // ---- Main display widget (window/mw_display.cpp) ----
     // The main output display, made on first use.
@@ -296,17 +254,8 @@ class xirr_mw : public xirr_frame,
     void show_debug_status() { session_.show_debug_status(); }
     void set_debug_level(const char* text) { session_.set_debug_level(text); }
     void set_debug_file(const char* text) { session_.set_debug_file(text); }
-    void config_cmd_process(const char* text) override;
 
-    // Tag handlers of panels (window/mw_panels.cpp).
-    void tag_hint_button(const char* name, const char* data);
-    void tag_fkey_button(const char* name, const char* data);
-    void sky_state(const char* data) override;
-    void status_icons(const char* data) override;
-    void group_update(const char* data, int length) override;
-    void clear_hint_buttons();
-    void login_show_panels();
-    void login_show_buttons();
+    // The server's "config" flashes (window/mw_panels.cpp and the panels' files).
     void flash_automap();
     void flash_hint_buttons();
     void flash_popup_buttons();
@@ -317,18 +266,10 @@ class xirr_mw : public xirr_frame,
     void create_channel_window();
     // Its rectangle and shown flag from the layout.
     void place_channel_window(const layout_place& place);
-    void channel_divert(const char* name) override;
-    void channel_undivert() override;
-    void channel_text(const char* text, int length, bool also_main) override;
     xirr_channel_window* channel_window_panel() { return channel_window_.get(); }
 
     // ---- Automap (window/mw_automap.cpp) ----
     void create_automap();
-    void tag_map(const char* data, int length) override;
-    void tag_walkfail(const char* data) override;
-    void tag_areaname(const char* data) override;
-    void tag_combat(bool on) override;
-    void automap_exits(int mask) override;
     // Stores automap_display, shows or hides panel and frame, enables the
     // map-size menu items, relayouts.
     void show_automap(bool shown);
@@ -345,7 +286,7 @@ class xirr_mw : public xirr_frame,
     xirr_automap_display* automap_display() { return automap_display_; }
     xirr_automap_frame* automap_frame() { return automap_frame_; }
 
-    // ---- Input line and button bars (input/mw_input.cpp) ----
+    // ---- The command line's host, input_host (window/mw_input.cpp) ----
     bool main_display_is_live() override;
     void lock_main_display() override;
     void main_scroll_up(int lines) override;
@@ -360,22 +301,25 @@ class xirr_mw : public xirr_frame,
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;
-    void input_height_changed() override { relayout(); }
+    // Text font one point larger or smaller (not below 3).
+    void change_text_font_size(int delta) override;
+    void input_height_changed() override {
+        layout();
+        Refresh();
+    }
     xirr_input_window* input_window() { return input_window_; }
     xirr_hint_buttons* hint_buttons() { return hint_buttons_.get(); }
     xirr_fkey_manager* fkey_manager() { return fkey_manager_.get(); }
     xirr_direction_buttons* direction_buttons() { return direction_buttons_.get(); }
-    bool input_password_mode() override;
-    void input_show_history() override;
-    void channel_clear_all() override;
+    void channel_clear_all();
     void menu_popup_command(int id);
-    void status_bar_ping(long elapsed_ms);
 
     static constexpr int main_timer_id = 112;
     static constexpr int ping_timer_id = 113;
     static constexpr int save_timer_id = 114;
 
   private:
+    friend class mw_session_view;
     void create_panels();
     void run_orderly_exit();
     // Popup placements into the character record, then the system file.
@@ -388,12 +332,14 @@ class xirr_mw : public xirr_frame,
     wxTimer save_timer_;
     wxStopWatch ping_stopwatch_;
     int exit_countdown_ = 0;
-    int client_status_dirty_ = 0;
+    bool client_status_dirty_ = false;
     std::string deferred_text_;
     bool deferred_text_pending_ = false;
     int partial_line_wait_ = 0;
+    std::chrono::steady_clock::time_point last_text_refresh_;
+    bool text_refresh_due_ = false;
 
-    // The slow quiet tick (link/mw_timer.cpp): while slow, the socket is
+    // The slow quiet tick (window/mw_timer.cpp): while slow, the socket is
     // watched so that arriving data brings the 20 ms tick back at once.
     struct socket_wake_handler : wxEventLoopSourceHandler {
         xirr_mw* owner = nullptr;
@@ -446,11 +392,12 @@ class xirr_mw : public xirr_frame,
     bool popup_limit_said_ = false;
     bool channel_limit_said_ = false;
 
-    // Server connection (link/mw_connection.cpp)
+    // Server connection (window/mw_connection.cpp)
     xirr_game_link game_link_;
-    xirr_session session_{*this};
-    int first_connect_done_ = 0;
-    // Reading on when a tick stopped at the read budget (link/mw_connection.cpp).
+    mw_session_view session_view_{*this};
+    xirr_session session_{session_view_, VxConfig::instance()};
+    bool first_connect_done_ = false;
+    // Reading on when a tick stopped at the read budget (window/mw_connection.cpp).
     bool idle_service_bound_ = false;
     bool idle_service_wanted_ = false;
     // While the link is serviced, the pieces' batch ends only mark the
@@ -462,18 +409,6 @@ class xirr_mw : public xirr_frame,
     // Main display widget (window/mw_display.cpp)
     xirr_main_window* main_display_ = nullptr;
 };
-
-// The process-wide state of start-up and the tick.
-struct xirr_process_state {
-    int constructor_finished = 0;
-    int focus_request_pending = 0;
-    char launcher_version[257] = {0};
-    int display_width = 640;
-    int display_height = 480;
-    char pending_url[1024] = {0};
-    int pending_url_flag = 0;
-};
-xirr_process_state& xirr_state();
 
 // The single main window, or nullptr before it is built and after it is destroyed.
 xirr_mw* xirr_main_frame();

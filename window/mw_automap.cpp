@@ -26,26 +26,6 @@ void xirr_mw::create_automap() {
     automap_frame_->Hide();
 }
 
-void xirr_mw::tag_map(const char* data, int length) {
-    if (automap_display_) automap_display_->renderer()->receive_map(data, length);
-}
-
-void xirr_mw::tag_walkfail(const char* data) {
-    if (automap_display_) automap_display_->renderer()->walkfail(data);
-}
-
-void xirr_mw::tag_areaname(const char* data) {
-    if (automap_display_) automap_display_->set_area_name(data);
-}
-
-void xirr_mw::tag_combat(bool on) {
-    if (automap_display_) automap_display_->set_combat(on);
-}
-
-void xirr_mw::automap_exits(int mask) {
-    if (automap_display_) automap_display_->renderer()->set_exits(mask);
-}
-
 void xirr_mw::flash_automap() {
     if (!automap_display_) return;
     if (!VxConfig::instance().get_automap_display()) show_automap(true);
@@ -55,10 +35,6 @@ void xirr_mw::flash_automap() {
 void xirr_mw::show_automap(bool shown) {
     VxConfig::instance().set_automap_display(shown ? 1 : 0);
     apply_automap_visibility();
-}
-
-void xirr_mw::toggle_automap() {
-    show_automap(!VxConfig::instance().get_automap_display());
 }
 
 void xirr_mw::apply_automap_visibility() {
@@ -109,16 +85,6 @@ void xirr_mw::toggle_automap_docked() {
 void xirr_mw::set_automap_cell_size(int n) {
     if (!automap_display_) return;
     automap_display_->set_cell_size(n);
-    layout();
-    Refresh();
-}
-
-void xirr_mw::change_automap_size(int steps) {
-    if (!automap_display_ || steps == 0) return;
-    if (steps > 0)
-        automap_display_->increase_size();
-    else
-        automap_display_->decrease_size();
     layout();
     Refresh();
 }

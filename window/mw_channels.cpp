@@ -21,35 +21,7 @@ void xirr_mw::place_channel_window(const layout_place& place) {
     if (place.shown != w.shown()) w.set_shown(place.shown);
 }
 
-void xirr_mw::channel_divert(const char* name) {
-    if (!channel_window_ || channel_window_->select_divert_channel(name) || channel_limit_said_)
-        return;
-    channel_limit_said_ = true;
-    say_client_notice(channel_limit_text(channel_tabs::max_channels));
-}
-
-void xirr_mw::channel_undivert() {
-    if (channel_window_) channel_window_->clear_divert_channel();
-}
-
-void xirr_mw::channel_text(const char* text, int length, bool also_main) {
-    if (channel_window_) channel_window_->display_socket_data(text, length);
-    if (also_main) main_display_socket_data(text, length);
-}
-
 void xirr_mw::channel_clear_all() {
     channel_limit_said_ = false;
     if (channel_window_) channel_window_->remove_all_channels();
-}
-
-bool xirr_mw::channel_display_is_live() {
-    return !channel_window_ || channel_window_->current_display()->is_live() != 0;
-}
-
-void xirr_mw::unlock_channel_display() {
-    if (channel_window_) channel_window_->current_display()->unlock_scrolling();
-}
-
-void xirr_mw::clear_channel_selection() {
-    if (channel_window_) channel_window_->current_display()->text_control()->clear_selection();
 }

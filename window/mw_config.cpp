@@ -8,6 +8,7 @@
 #include "panels/status_bar.h"
 #include "panels/status_display.h"
 #include "panels/themes.h"
+#include "sound/audio_output.h"
 #include "window/menus.h"
 
 void xirr_mw::config_menu_check(int menu_id, bool checked) {
@@ -84,4 +85,14 @@ void xirr_mw::apply_button_font() {
     if (status_display_) status_display_->set_large_button_font(fonts.large_button_font());
     if (automap_display_) automap_display_->set_large_button_font(fonts.large_button_font());
     hand_button_font(fonts.button_font(), fonts.large_button_font());
+}
+
+bool xirr_mw::config_start_audio() {
+    return start_audio();
+}
+
+// An output that never started (the switch going back off after a failed
+// start) has nothing to stop.
+void xirr_mw::config_stop_audio() {
+    if (xirr_audio_enabled()) stop_audio();
 }

@@ -132,10 +132,6 @@ void xirr_mw::colour_scheme_chosen(int font_colors_setting) {
     refresh_main_display();
 }
 
-void xirr_mw::target_colorflash(const char* arguments) {
-    text_target()->text_control()->parse_colorflash(arguments);
-}
-
 void xirr_mw::flash_main_display() {
     main_display()->flash_border();
 }
@@ -154,44 +150,8 @@ void xirr_mw::place_main_display(int x, int y, int width, int height) {
 
 // ---- scrolling and selection ----
 
-bool xirr_mw::main_display_is_live() {
-    return main_display()->is_live() != 0;
-}
-
-void xirr_mw::lock_main_display() {
-    main_display()->lock_scrolling();
-}
-
 void xirr_mw::unlock_main_display() {
     main_display()->unlock_scrolling();
-}
-
-void xirr_mw::main_scroll_up(int lines) {
-    lock_main_display();
-    main_display()->scroll_up(lines);
-}
-
-void xirr_mw::main_scroll_down(int lines) {
-    lock_main_display();
-    main_display()->scroll_down(lines);
-}
-
-void xirr_mw::main_page_up() {
-    lock_main_display();
-    main_display()->page_up();
-}
-
-void xirr_mw::main_page_down() {
-    lock_main_display();
-    main_display()->page_down();
-}
-
-bool xirr_mw::main_display_has_selection() {
-    return main_display()->text_control()->model().selection().has_selection != 0;
-}
-
-void xirr_mw::clear_main_selection() {
-    main_display()->text_control()->clear_selection();
 }
 
 void xirr_mw::save_main_logfile() {

@@ -41,6 +41,14 @@ xirr_mw* xirr_main_frame() {
     return main_frame;
 }
 
+app_window* create_app_window() {
+    return new xirr_mw("Mirethorn", wxDefaultPosition, wxSize(984, 728));
+}
+
+app_window* current_app_window() {
+    return main_frame;
+}
+
 xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size)
     : xirr_frame(nullptr, wxID_ANY, title, size), main_timer_(this, main_timer_id),
       ping_timer_(this, ping_timer_id), save_timer_(this, save_timer_id) {
@@ -118,7 +126,7 @@ void xirr_mw::delayed_initialization() {
     layout();
     Refresh();
 
-    xirr_state().constructor_finished = 1;
+    xirr_state().constructor_finished = true;
     main_timer_.Start(20);
     ping_timer_.Start(15000);
     save_timer_.Start(300000);
@@ -356,7 +364,7 @@ void xirr_mw::print_steps(const text_steps& steps) {
 }
 
 void xirr_mw::transfer_focus_main() {
-    xirr_state().focus_request_pending = 1;
+    xirr_state().focus_request_pending = true;
 }
 
 bool xirr_mw::transfer_focus_main(wxWindow* w) {
@@ -368,7 +376,7 @@ bool xirr_mw::transfer_focus_main(wxWindow* w) {
     for (wxWindow* at = w; at; at = at->GetParent()) {
         if (at == this) {
             focus_input_window();
-            xirr_state().focus_request_pending = 1;
+            xirr_state().focus_request_pending = true;
             return true;
         }
         if (at->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT) return false;

@@ -356,15 +356,6 @@ void xirr_mw::menu_file_save_and_quit() {
         system_shutdown_handler();
 }
 
-void xirr_mw::change_text_font_size(int delta) {
-    wxFont& font = xirr_shared_fonts::instance().text_font();
-    int size = font.GetPointSize() + delta;
-    if (size < 3) return;
-    font.SetPointSize(size);
-    unlock_main_display();
-    apply_text_font();
-}
-
 int xirr_mw::add_popup_menu_item(const char* name) {
     wxMenuBar* bar = GetMenuBar();
     int index = bar ? bar->FindMenu("&Popups") : wxNOT_FOUND;

@@ -9,44 +9,9 @@
 
 #include <wx/menu.h>
 
-void xirr_mw::popup_create(const char* data, int length) {
-    if (!popup_manager_ || popup_manager_->create_window(data, length) || popup_limit_said_) return;
-    popup_limit_said_ = true;
-    say_client_notice(popup_limit_text(popup_window_limit));
-}
-
 xirr_ansi_display* xirr_mw::text_target() {
     if (wxWindow* target = text_target_.get()) return static_cast<xirr_ansi_display*>(target);
     return main_display();
-}
-
-bool xirr_mw::select_popup_target(const char* name, bool divert) {
-    xirr_ansi_display* display = popup_manager_ ? popup_manager_->find_display(name) : nullptr;
-    if (!display) {
-        text_target_ = nullptr;
-        return false;
-    }
-    text_target_ = display;
-    if (divert) {
-        display->suspend_updates();
-        display->clear_display();
-    }
-    return true;
-}
-
-void xirr_mw::release_text_target(bool undivert) {
-    xirr_ansi_display* target = text_target();
-    target->Refresh(false);
-    if (undivert) {
-        // The rebuild would move the view; the reader keeps their place.
-        int position = target->scroll_position();
-        target->resume_updates();
-        target->scroll_to_position(position);
-    } else {
-        target->sync_to_bottom();
-    }
-    text_target_ = nullptr;
-    if (target == main_display()) refresh_main_display();
 }
 
 void xirr_mw::popup_command(const char* text) {
@@ -80,8 +45,4 @@ void xirr_mw::menu_popup_command(int id) {
 
 void xirr_mw::flash_popup_buttons() {
     if (popup_manager_) popup_manager_->flash_all();
-}
-
-void xirr_mw::toggle_popup_button(int number) {
-    if (popup_manager_) popup_manager_->toggle_row_button(number);
 }

@@ -12,7 +12,7 @@
 
 struct recording_session_view : session_view {
     std::vector<std::string> calls;
-    bool is_connected = true;
+    bool link_open = true;
     bool password = false;
     // Lengths handed out past what the decoder can hold; always 0 when correct.
     int bad_lengths = 0;
@@ -33,33 +33,33 @@ struct recording_session_view : session_view {
         return std::string(data, size_t(length));
     }
 
-    bool connected() override { return is_connected; }
+    bool is_connected() override { return link_open; }
     void send_line(const char* text) override { add("send " + s(text)); }
-    void connect(int port) override { add("connect " + std::to_string(port)); }
+    void socket_connect(int port) override { add("connect " + std::to_string(port)); }
     void close_connection() override { add("close"); }
     void restart_ping_stopwatch() override { add("stopwatch"); }
-    void ping_answered() override { add("ping answered"); }
-    void client_status_dirty() override { add("status dirty"); }
-    void request_exit() override { add("exit"); }
+    void add_ping_time() override { add("ping answered"); }
+    void set_client_status_dirty() override { add("status dirty"); }
+    void system_shutdown_handler() override { add("exit"); }
     void set_title(const char* title) override { add("title " + s(title)); }
     void relayout() override { add("relayout"); }
     void show_keyboard_shortcuts() override { add("shortcuts"); }
     void show_version() override { add("version"); }
     void config_cmd_process(const char* text) override { add("config " + s(text)); }
-    void main_text(const char* text) override { join("text ", s(text)); }
-    void main_ansi_code(int value) override {
+    void display_main_text(const char* text) override { join("text ", s(text)); }
+    void main_display_ansi_code(int value) override {
         char code[16];
         std::snprintf(code, sizeof code, "sgr %x", value);
         add(code);
     }
-    void main_reset_colors() override { add("reset colors"); }
-    void main_refresh() override { add("refresh"); }
-    void main_unlock() override { add("unlock"); }
-    void main_clear() override { add("clear"); }
-    void main_debug_fill() override { add("debug fill"); }
+    void main_display_reset_colors() override { add("reset colors"); }
+    void refresh_main_display() override { add("refresh"); }
+    void unlock_main_display() override { add("unlock"); }
+    void clear_main_display() override { add("clear"); }
+    void main_display_debug_fill() override { add("debug fill"); }
     void begin_server_batch() override {}
     void end_server_batch() override {}
-    void server_text(const char* text, int length) override {
+    void display_server_text(const char* text, int length) override {
         join("server ", bounded(text, length, xirr_stream_decoder::text_chunk_size));
     }
     void bell() override { add("bell"); }
@@ -72,52 +72,52 @@ struct recording_session_view : session_view {
     void release_text_target(bool undivert) override {
         add(undivert ? "release target undivert" : "release target unappend");
     }
-    void target_colorflash(const char* arguments) override { add("colorflash " + s(arguments)); }
-    void play_sound(const char* data) override { add("sound " + s(data)); }
-    void sky_state(const char* data) override { add("sky " + s(data)); }
-    void status_icons(const char* data) override { add("icons " + s(data)); }
-    void group_update(const char* data, int length) override {
+    void parse_colorflash(const char* arguments) override { add("colorflash " + s(arguments)); }
+    void parse_audio_tag(const char* data) override { add("sound " + s(data)); }
+    void update_sky_display(const char* data) override { add("sky " + s(data)); }
+    void set_icons(const char* data) override { add("icons " + s(data)); }
+    void apply_group_tag(const char* data, int length) override {
         add("group " + bounded(data, length, xirr_stream_decoder::data_size - 1));
     }
-    bool input_password_mode() override { return password; }
+    bool password_mode() override { return password; }
     void input_password(bool on) override { add(on ? "password on" : "password off"); }
-    void input_history_set(int set) override { add("history " + std::to_string(set)); }
-    void input_show_history() override { add("show history"); }
-    void login_panels() override { add("login panels"); }
-    void reset_panels() override { add("reset panels"); }
-    void reset_buttons() override { add("reset buttons"); }
+    void select_history_set(int set) override { add("history " + std::to_string(set)); }
+    void show_history() override { add("show history"); }
+    void login_show_panels() override { add("login panels"); }
+    void connection_reset_panels() override { add("reset panels"); }
+    void connection_reset_buttons() override { add("reset buttons"); }
     void direction_buttons_enabled(bool on) override { add(on ? "dirs on" : "dirs off"); }
     void direction_exits(int mask) override { add("exits " + std::to_string(mask)); }
-    void hint_buttons_clear() override { add("hint clear"); }
-    void hint_button(const char* name, const char* data) override {
+    void clear_hint_buttons() override { add("hint clear"); }
+    void setup_hint_button(const char* name, const char* data) override {
         add("hint " + s(name) + " " + s(data));
     }
-    void fkey_button(const char* name, const char* data) override {
+    void setup_fkey_button(const char* name, const char* data) override {
         add("fkey " + s(name) + " " + s(data));
     }
-    void status_hp(const char* data) override { add("hp " + s(data)); }
-    void status_xpp(const char* data) override { add("xpp " + s(data)); }
-    void status_enemyhp(const char* data) override { add("enemyhp " + s(data)); }
+    void apply_hp_tag(const char* data) override { add("hp " + s(data)); }
+    void apply_xpp_tag(const char* data) override { add("xpp " + s(data)); }
+    void apply_enemyhp_tag(const char* data) override { add("enemyhp " + s(data)); }
     // The popup windows defined so far, by the first line of their definition.
     std::vector<std::string> popups;
-    void popup_create(const char* data, int length) override {
+    void create_window(const char* data, int length) override {
         std::string definition = bounded(data, length, xirr_stream_decoder::data_size - 1);
         add("popup create " + definition);
         if (popups.size() < 64) popups.push_back(definition.substr(0, definition.find('\n')));
     }
     void channel_clear_all() override { add("channel clear"); }
-    void channel_divert(const char* name) override { add("chdiv " + s(name)); }
-    void channel_undivert() override { add("chudiv"); }
+    void select_divert_channel(const char* name) override { add("chdiv " + s(name)); }
+    void clear_divert_channel() override { add("chudiv"); }
     // One kind per destination set, so a run cut anywhere still joins.
     void channel_text(const char* text, int length, bool also_main) override {
         join(also_main ? "channel+main " : "channel ",
              bounded(text, length, xirr_stream_decoder::text_chunk_size));
     }
-    void tag_map(const char* data, int length) override {
+    void receive_map(const char* data, int length) override {
         add("map " + bounded(data, length, xirr_stream_decoder::data_size - 1));
     }
-    void tag_walkfail(const char* data) override { add("walkfail " + s(data)); }
-    void tag_areaname(const char* data) override { add("areaname " + s(data)); }
-    void tag_combat(bool on) override { add(on ? "combat on" : "combat off"); }
+    void walkfail(const char* data) override { add("walkfail " + s(data)); }
+    void set_area_name(const char* data) override { add("areaname " + s(data)); }
+    void set_combat(bool on) override { add(on ? "combat on" : "combat off"); }
     void automap_exits(int mask) override { add("map exits " + std::to_string(mask)); }
 };

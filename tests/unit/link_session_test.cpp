@@ -160,7 +160,7 @@ std::vector<dispatch_case> dispatch_cases() {
 // Feeds the pieces into a fresh session; the recorded calls and the state after.
 std::pair<std::vector<std::string>, state> run(const std::vector<std::string>& pieces) {
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     xirr_stream_decoder decoder;
     for (const std::string& p : pieces)
         decoder.process(p.data(), int(p.size()), session);
@@ -266,14 +266,14 @@ TEST_F(session_test, CommandsReachTheirViewCalls) {
     };
     for (const command_case& c : cases) {
         recording_view view;
-        view.is_connected = c.connected;
-        xirr_session session(view);
+        view.link_open = c.connected;
+        xirr_session session(view, VxConfig::instance());
         session.send_command(c.text, 0);
         EXPECT_EQ(view.calls, c.calls) << c.text;
     }
 
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     session.process_tagged_data("login", "", 0);
     EXPECT_TRUE(session.is_logged_in());
     view.calls.clear();
@@ -286,7 +286,7 @@ TEST_F(session_test, LocalEchoOnlyForSubmittedLinesOutsidePasswordMode) {
     c.set_local_echo(1);
     c.set_cmd_separator(1);
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     session.send_command("", 1);
     const std::vector<std::string> empty_echo = {
         "reset colors", "text \n", "sgr 1",  "sgr 33",       "text >",  "reset colors", "text ",
@@ -305,7 +305,7 @@ TEST_F(session_test, LocalEchoOnlyForSubmittedLinesOutsidePasswordMode) {
 
 TEST_F(session_test, EndOfConnectionResetsEverythingAndLaysTheFrameOut) {
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     session.process_tagged_data("login", "", 0);
     view.calls.clear();
     session.send_command("//disconnect", 0);
@@ -377,7 +377,7 @@ TEST_F(session_test, FailedDebugFileFallsBackToANameThatWasNotOpen) {
     ASSERT_EQ(mkdir((folder + "busy.txt").c_str(), 0700), 0);
 
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     session.send_command("//debugfilename busy.txt", 0);
     ASSERT_FALSE(view.calls.empty());
     EXPECT_EQ(view.calls.front(),
@@ -396,7 +396,7 @@ TEST_F(session_test, DebugFileIsAPlainNameAndOnlyThePlayerMayUseTheDebugCommands
     temp_dir t;
     state_home_guard home(t.path());
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     for (const std::string& name :
          {t / "outside.txt", std::string("../up.txt"), std::string("..")}) {
         view.calls.clear();
@@ -428,7 +428,7 @@ TEST_F(session_test, DebugLevelReportsTheChange) {
     debug_log_guard guard;
     xirr_debug_level = 1;
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     session.send_command("//debug 2", 0);
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"text \nDebug level changed from 1 to 2.\n\n", "refresh"}));
@@ -439,7 +439,7 @@ TEST_F(session_test, DebugLevelReportsTheChange) {
 
 TEST_F(session_test, ALoginFloodStoresABoundedNumberOfCharacters) {
     recording_view view;
-    xirr_session session(view);
+    xirr_session session(view, VxConfig::instance());
     VxConfig& config = VxConfig::instance();
     // The fixture's character was the run's first new record.
     const int flood = 100, stored = VxConfig::new_character_limit - 1;

@@ -17,11 +17,6 @@
 #include <cstring>
 #include <unistd.h>
 
-xirr_process_state& xirr_state() {
-    static xirr_process_state state;
-    return state;
-}
-
 void xirr_mw::OnTimer(wxTimerEvent&) {
     xirr_process_state& state = xirr_state();
     if (!state.constructor_finished) {
@@ -35,7 +30,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     bool busy = exit_countdown_ > 0;
     if (state.focus_request_pending) {
         focus_input_window();
-        state.focus_request_pending = 0;
+        state.focus_request_pending = false;
         busy = true;
     }
 
@@ -71,7 +66,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
 
     if (state.pending_url_flag) {
         busy = true;
-        state.pending_url_flag = 0;
+        state.pending_url_flag = false;
         std::string url = state.pending_url;
         // The opener runs asynchronously; its failure arrives later and is
         // shown like a failure to start it.
@@ -182,7 +177,7 @@ void xirr_mw::open_url(const char* url) {
     std::strncpy(state.pending_url, url ? url : "", sizeof state.pending_url - 1);
     state.pending_url[sizeof state.pending_url - 1] = 0;
     XIRR_LOG(2, "open_url() - '%s'.\n", state.pending_url);
-    state.pending_url_flag = 1;
+    state.pending_url_flag = true;
     wake_main_timer();
 }
 
@@ -203,6 +198,6 @@ void xirr_mw::queue_deferred_text(const char* text) {
 }
 
 void xirr_mw::send_client_status() {
-    client_status_dirty_ = 0;
+    client_status_dirty_ = false;
     send_line(build_client_status_line(current_client_status()).c_str());
 }

@@ -3,6 +3,8 @@
 // rest, link/session.cpp).
 #include "config/vx_config.h"
 #include "display/ansi_display.h"
+#include "input/button_bars_widgets.h"
+#include "input/input_window.h"
 #include "window/mw.h"
 
 #include <wx/app.h>
@@ -37,7 +39,7 @@ void xirr_mw::socket_connect(int port) {
     settings.tls_ca_file = config.get_tls_ca_file();
     settings.identifier = config.get_uuid();
 
-    connection_clear_hint_buttons();
+    if (hint_buttons_) hint_buttons_->clear_all();
     begin_client_message();
     display_main_text("\n");
     display_main_text("Connecting to server...\n");
@@ -48,13 +50,13 @@ void xirr_mw::socket_connect(int port) {
         return;
     }
     refresh_main_display();
-    connection_history_set(1);
+    if (input_window_) input_window_->select_history_set(1);
 }
 
 void xirr_mw::socket_handler() {
     if (!first_connect_done_) {
         socket_connect(0);
-        first_connect_done_ = 1;
+        first_connect_done_ = true;
     }
     // A tick reads many pieces; the displays (and their scroll bars, costly
     // in the toolkit) are refreshed once for all of them.
@@ -96,12 +98,4 @@ void xirr_mw::on_idle_service(wxIdleEvent& event) {
 
 void xirr_mw::process_socket_data(const char* bytes, int length) {
     game_link_.process_socket_data(bytes, length, session_);
-}
-
-void xirr_mw::display_server_text(const char* text, int length) {
-    // The channel divert joins here once that window exists.
-    if (text_target_)
-        text_target()->display_socket_data(text, length);
-    else
-        main_display_socket_data(text, length);
 }

@@ -1,12 +1,11 @@
 // The main window's side of the audio output: starting it with the window,
-// the audio switch, the "sound" tag, the button click and closing at exit.
+// with the button click, and closing it at exit.
 #include "window/mw.h"
 
 #include "config/vx_config.h"
 #include "foundation/log.h"
 #include "panels/image_button.h"
 #include "sound/audio_output.h"
-#include "sound/soundpack.h"
 
 void xirr_mw::start_audio_output() {
     set_button_click_sound([](void*) { xirr_audio_noise_tick::play(); }, nullptr);
@@ -22,20 +21,4 @@ void xirr_mw::close_audio_output() {
         stop_audio();
     else
         release_audio();
-}
-
-bool xirr_mw::config_start_audio() {
-    return start_audio();
-}
-
-// An output that never started (the switch going back off after a failed
-// start) has nothing to stop.
-void xirr_mw::config_stop_audio() {
-    if (xirr_audio_enabled()) stop_audio();
-}
-
-void xirr_mw::play_sound(const char* data) {
-    // With the switch off the tag is ignored quietly: nothing is decoded.
-    if (VxConfig::instance().get_system_audio_enable())
-        xirr_soundpack::instance().parse_audio_tag(data);
 }
