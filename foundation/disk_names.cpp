@@ -1,6 +1,6 @@
 #include "foundation/disk_names.h"
 
-bool xirr_disk_name_is_safe(const std::string& name) {
+bool disk_name_is_safe(const std::string& name) {
     if (name.empty() || name[0] == '/') return false;
     size_t start = 0; // of the current component
     for (size_t i = 0; i <= name.size(); ++i) {
@@ -17,7 +17,7 @@ bool xirr_disk_name_is_safe(const std::string& name) {
     return true;
 }
 
-std::vector<std::string> xirr_disk_name_components(const std::string& name) {
+std::vector<std::string> disk_name_components(const std::string& name) {
     std::vector<std::string> out;
     size_t start = 0;
     while (start <= name.size()) {

@@ -10,8 +10,8 @@
 // every byte from 0x20 up except "\\" and ":"; no leading "/"; no ".."
 // component; and a last component that is neither empty nor "." (those name
 // a folder). "." and empty components before the last stay where they are.
-bool xirr_disk_name_is_safe(const std::string& name);
+bool disk_name_is_safe(const std::string& name);
 
 // The components of a safe name that lead somewhere, "." and empty ones
 // dropped; the last one is the file's own name.
-std::vector<std::string> xirr_disk_name_components(const std::string& name);
+std::vector<std::string> disk_name_components(const std::string& name);

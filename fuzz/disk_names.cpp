@@ -60,7 +60,7 @@ void check_file_inside(const std::string& path) {
     if (!resolve(path, &resolved) || resolved.empty()) __builtin_trap();
     // The walk the updater takes is the one the file system takes, and ends
     // on the file's own name, not on a folder.
-    if (xirr_disk_name_components(path) != resolved) __builtin_trap();
+    if (disk_name_components(path) != resolved) __builtin_trap();
     const std::string last = path.substr(path.rfind('/') + 1);
     if (last.empty() || last == "." || resolved.back() != last) __builtin_trap();
 }
@@ -83,11 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<std::string> disk = mzu_disk_name(name);
     if (disk) {
         check_file_inside(*disk);
-        if (!xirr_disk_name_is_safe(*disk)) __builtin_trap();
+        if (!disk_name_is_safe(*disk)) __builtin_trap();
         if (ends_with_ogg(*disk) && !xirr_sound_name_is_safe(disk->substr(0, disk->size() - 4)))
             __builtin_trap();
     }
-    if (xirr_disk_name_is_safe(name) && (!disk || *disk != name)) __builtin_trap();
+    if (disk_name_is_safe(name) && (!disk || *disk != name)) __builtin_trap();
 
     // The sound pack: its file and the player's override of it.
     const bool sound = xirr_sound_name_is_safe(name);

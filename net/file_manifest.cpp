@@ -96,14 +96,14 @@ int mzu_parse_manifest_line(const std::string& line, const char* source, mzu_man
 
 std::optional<std::string> mzu_disk_name(const std::string& name) {
     std::string disk = !name.empty() && name[0] == '/' ? name.substr(1) : name;
-    if (!xirr_disk_name_is_safe(disk)) return std::nullopt;
+    if (!disk_name_is_safe(disk)) return std::nullopt;
     return disk;
 }
 
 bool mzu_is_reserved_name(const std::string& disk_name, const std::vector<std::string>& reserved) {
-    const std::vector<std::string> parts = xirr_disk_name_components(disk_name);
+    const std::vector<std::string> parts = disk_name_components(disk_name);
     for (const std::string& r : reserved) {
-        const std::vector<std::string> prefix = xirr_disk_name_components(r);
+        const std::vector<std::string> prefix = disk_name_components(r);
         if (prefix.empty() || prefix.size() > parts.size()) continue;
         bool same = true;
         for (size_t i = 0; same && i < prefix.size(); ++i)

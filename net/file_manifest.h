@@ -21,7 +21,7 @@ int mzu_parse_manifest_line(const std::string& line, const char* source, mzu_man
 
 // Where a manifest name lands below the destination: one leading "/" dropped
 // (the file's address is built with it), the rest under the shared rule of
-// xirr_disk_name_is_safe. Nothing when the name may not reach the disk.
+// disk_name_is_safe. Nothing when the name may not reach the disk.
 std::optional<std::string> mzu_disk_name(const std::string& name);
 
 // Whether a disk name is one of the reserved names or lies below one, compared

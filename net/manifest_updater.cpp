@@ -112,10 +112,10 @@ struct remote_fetch {
 // folders when asked. The descriptor (leaf set), or -1.
 int open_parent_folder(const std::string& root, const std::string& disk_name, bool create,
                        std::string* leaf) {
-    if (!xirr_disk_name_is_safe(disk_name)) return -1;
+    if (!disk_name_is_safe(disk_name)) return -1;
     int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return -1;
-    std::vector<std::string> parts = xirr_disk_name_components(disk_name);
+    std::vector<std::string> parts = disk_name_components(disk_name);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         if (create) mkdirat(dir, parts[i].c_str(), 0700);
         int next = openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -11,7 +11,7 @@
 bool xirr_sound_name_is_safe(const std::string& name) {
     // Judged as the file it reaches, so that exactly the names the updater may
     // install can play. The custom file's name is a tail of the same name.
-    return xirr_disk_name_is_safe(name + ".ogg");
+    return disk_name_is_safe(name + ".ogg");
 }
 
 xirr_soundpack& xirr_soundpack::instance() {

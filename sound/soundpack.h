@@ -68,5 +68,5 @@ class xirr_soundpack {
 };
 
 // A name is used in a path only when its file (name + ".ogg") stays inside the
-// pack: the rule of xirr_disk_name_is_safe, which the updater applies too.
+// pack: the rule of disk_name_is_safe, which the updater applies too.
 bool xirr_sound_name_is_safe(const std::string& name);
