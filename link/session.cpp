@@ -134,15 +134,10 @@ void xirr_session::login(const char* name) {
         if (config_.select_character_config(name) == VxConfig::character_selection::unsaved &&
             !character_limit_said_) {
             character_limit_said_ = true;
-            const std::string notice =
-                "The server has named " + std::to_string(VxConfig::new_character_limit) +
-                " new characters in this run, the most the client stores: further new "
-                "characters play with default settings, which are not saved.";
-            view_.main_display_reset_colors();
-            view_.display_main_text("\n");
-            view_.display_main_text(notice.c_str());
-            view_.display_main_text("\n");
-            view_.refresh_main_display();
+            say_notice(("The server has named " + std::to_string(VxConfig::new_character_limit) +
+                        " new characters in this run, the most the client stores: further new "
+                        "characters play with default settings, which are not saved.")
+                           .c_str());
         }
     }
     login_state_ = login_state::logged_in;
@@ -176,9 +171,13 @@ void xirr_session::event(const char* data) {
 
 void xirr_session::text_target_lookup(const char* name, bool divert) {
     if (view_.select_popup_target(name, divert)) return;
+    say_notice("Sorry, no popup window by that name has been defined.\n");
+}
+
+void xirr_session::say_notice(const char* text) {
     view_.main_display_reset_colors();
     view_.display_main_text("\n");
-    view_.display_main_text("Sorry, no popup window by that name has been defined.\n");
+    view_.display_main_text(text);
     view_.display_main_text("\n");
     view_.refresh_main_display();
 }

@@ -167,6 +167,9 @@ class xirr_session : public xirr_stream_sink {
     void event(const char* data);
     void text_target_lookup(const char* name, bool divert);
     void show_help();
+    // A line of the client's own in the main display, after a line break;
+    // the stream decoder keeps its state, so it may come amid server text.
+    void say_notice(const char* text);
 
     session_view& view_;
     VxConfig& config_;
