@@ -1,0 +1,79 @@
+#pragma once
+// What is spoken and when: the client keeps its own queue of lines and hands
+// the speech service a line or two at a time, the next when one ends, so a
+// burst of server text never blocks the window and nothing is skipped.
+// Headless: the service is a sink (speech/speech_dispatcher.h in the client,
+// a recording sink in the tests).
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The speech service's priorities, by their numbers in its log. "text" and
+// "notification" cancel themselves, "message" and "progress" queue, and
+// "important" cuts in.
+enum class speech_priority { important = 1, message = 2, text = 3, notification = 4, progress = 5 };
+
+const char* speech_priority_name(speech_priority priority);
+
+class speech_sink {
+  public:
+    virtual ~speech_sink() = default;
+    // Hands one text to the service: its message id, or -1 when refused.
+    virtual int speak(const std::string& text, speech_priority priority) = 0;
+    // Silences what is spoken now and what the service still holds.
+    virtual void cancel() = 0;
+};
+
+class speech_queue {
+  public:
+    // Lines handed to the service and not yet ended.
+    static constexpr int in_flight_limit = 2;
+    // Lines waiting beyond this are counted, not kept: "N more lines" is said
+    // once the queue has drained, and the review cursor still reaches them.
+    static constexpr size_t waiting_bound = 200;
+
+    explicit speech_queue(speech_sink& sink) : sink_(sink) {}
+
+    // A line of game text at "message", unless a speech filter silences it.
+    void game_line(const std::string& text);
+    // A channel line, its channel's name first.
+    void channel_line(const std::string& channel, const std::string& text);
+    // The client's own message, a popup window's title or text: at "message",
+    // never filtered.
+    void message(const std::string& text);
+    // A prompt at "notification", only when it differs from the last one.
+    void prompt(const std::string& text);
+    // A review or panel readout: "text", which cancels the previous one.
+    void readout(const std::string& text);
+    // Health low, combat, the connection's end: "important", at once.
+    void alert(const std::string& text);
+
+    // The service's end (or cancel) event of a message it was handed.
+    void finished(int id);
+    // Control+Space: silence now and forget every waiting line.
+    void stop();
+
+    // True when the line is not to be spoken (the speech filters).
+    void set_filter(std::function<bool(const std::string&)> filter) { filter_ = std::move(filter); }
+    // The last prompt spoken, so that a line ending it is not said twice.
+    const std::string& last_prompt() const { return last_prompt_; }
+
+    size_t waiting() const { return waiting_.size(); }
+    int in_flight() const { return int(in_flight_.size()); }
+    int overflow() const { return overflow_; }
+
+  private:
+    void enqueue(std::string text);
+    void pump();
+
+    speech_sink& sink_;
+    std::deque<std::string> waiting_;
+    std::vector<int> in_flight_;
+    int overflow_ = 0;
+    std::string last_prompt_;
+    std::function<bool(const std::string&)> filter_;
+};
+
+// "N more lines".
+std::string more_lines_text(int count);
