@@ -34,6 +34,9 @@ enum : int {
     url_linking = 32,
     compact_font = 33,
     enable_sounds = 34,
+    // Speech (system settings): ids 125..139.
+    speech = 125,
+    speech_stop_on_typing = 126,
     // Radio items in the order Red, Brown, Yellow, YGreen, Green, Cyan, Blue, Purple, Grey.
     background_color_first = 36,
     button_color_first = 45,
@@ -99,4 +102,6 @@ class config_listener {
     // Audio output; start returns false when no output could be opened.
     virtual bool config_start_audio() { return true; }
     virtual void config_stop_audio() {}
+    // Speech turned on or off (the system setting or the run's --speech).
+    virtual void config_speech_changed(bool on) {}
 };

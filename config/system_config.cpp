@@ -242,6 +242,10 @@ bool VxConfig::read_system_config_list(xirr_xml_reader& reader, std::string* cur
             if (reader.read_data(text, sizeof text)) *current_name = text;
         } else if (match_word(tag, "system_audio_enable")) {
             reader.read_data(&system_audio_enable_);
+        } else if (match_word(tag, "speech_enable")) {
+            reader.read_data(&speech_enable_);
+        } else if (match_word(tag, "speech_stop_on_typing")) {
+            reader.read_data(&speech_stop_on_typing_);
         } else if (match_word(tag, "last_voting_time")) {
             reader.read_data(&last_voting_time_);
         } else if (match_word(tag, "last_voting_reminder_time")) {
@@ -413,6 +417,8 @@ std::string VxConfig::system_file_text() {
     }
     if (game_host_ != "localhost") w.write_string_tag("game_host", game_host_.c_str());
     if (!tls_ca_file_.empty()) w.write_string_tag("tls_ca_file", tls_ca_file_.c_str());
+    if (speech_enable_) w.write_int_tag("speech_enable", speech_enable_);
+    if (!speech_stop_on_typing_) w.write_int_tag("speech_stop_on_typing", speech_stop_on_typing_);
     if (scrollback_budget_mb_ != scrollback_budget_default_mb)
         w.write_int_tag("scrollback_budget_mb", scrollback_budget_mb_);
     for (const auto& r : records_)
@@ -458,6 +464,21 @@ void VxConfig::SetSystemAudio(int flag) {
         SetSystemAudio(0);
     }
     menu_check(config_menu::enable_sounds, system_audio_enable_);
+}
+
+void VxConfig::set_speech_enable(int flag) {
+    const int was = get_speech_enable();
+    speech_enable_ = flag ? 1 : 0;
+    // Turning speech off from the menu also ends the run's --speech.
+    if (!flag) speech_override_ = false;
+    menu_check(config_menu::speech, get_speech_enable());
+    if (listener_ && was != get_speech_enable())
+        listener_->config_speech_changed(get_speech_enable());
+}
+
+void VxConfig::set_speech_stop_on_typing(int flag) {
+    speech_stop_on_typing_ = flag ? 1 : 0;
+    menu_check(config_menu::speech_stop_on_typing, speech_stop_on_typing_);
 }
 
 void VxConfig::set_voting_reminders(int value) {
@@ -620,6 +641,9 @@ void VxConfig::reset_for_tests() {
         v.url.reset();
     }
     system_audio_enable_ = 1;
+    speech_enable_ = 0;
+    speech_override_ = false;
+    speech_stop_on_typing_ = 1;
     set_clock(nullptr, nullptr);
     save_requested_ = false;
     saved_once_ = false;

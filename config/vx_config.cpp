@@ -451,6 +451,8 @@ void VxConfig::sync_menu_marks() {
         }
     }
     menu_check(config_menu::enable_sounds, system_audio_enable_);
+    menu_check(config_menu::speech, get_speech_enable());
+    menu_check(config_menu::speech_stop_on_typing, speech_stop_on_typing_);
 }
 
 int VxConfig::save_character_config(const xirr_char_config& record) {

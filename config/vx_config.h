@@ -157,6 +157,19 @@ class VxConfig {
     int get_system_audio_enable() const {
         return system_audio_enable_;
     }
+    // Speech: off by default; --speech turns it on for one run.
+    void set_speech_enable(int flag);
+    int get_speech_enable() const {
+        return speech_enable_ || speech_override_;
+    }
+    void override_speech_enable() {
+        speech_override_ = true;
+    }
+    // Sending a typed command stops speech.
+    void set_speech_stop_on_typing(int flag);
+    int get_speech_stop_on_typing() const {
+        return speech_stop_on_typing_;
+    }
     int get_voting_reminders() const {
         return voting_reminders_;
     }
@@ -247,6 +260,9 @@ class VxConfig {
     int voting_reminders_ = 1;
     vote_entry vote_menu_[vote_menu_count];
     int system_audio_enable_ = 1;
+    int speech_enable_ = 0;
+    bool speech_override_ = false;
+    int speech_stop_on_typing_ = 1;
 
     clock_function clock_;
     void* clock_data_ = nullptr;

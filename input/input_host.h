@@ -1,6 +1,8 @@
 #pragma once
 // What the command line and the button bars ask of the main window. The main
 // window implements it; input/ never includes the main window's header.
+#include "input/input_keys.h"
+
 class wxWindow;
 
 class input_host {
@@ -51,6 +53,14 @@ class input_host {
     // Client text: begin_client_message, then text for the main display.
     virtual void begin_client_message() = 0;
     virtual void print(const char* text) = 0;
+
+    // Speech: Control+Space, the spoken panels (their letter), the review
+    // cursor, and a command the player typed (stops speech when the setting
+    // says so; the review cursor marks its line).
+    virtual void stop_speech() {}
+    virtual void speak_panel(char letter) {}
+    virtual void review(review_move move) {}
+    virtual void command_typed() {}
 };
 
 // A host that does nothing: panels made before the main window hands them the real one.

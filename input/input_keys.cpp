@@ -1,6 +1,7 @@
 #include "input/input_keys.h"
 
 #include <cstdio>
+#include <cstring>
 
 const char* keypad_walk_command(int code) {
     switch (code) {
@@ -111,6 +112,27 @@ bool is_end(int k) {
     return k == VXK_RIGHT || k == VXK_END || k == VXK_NUMPAD_END;
 }
 
+const review_move* review_move_of(int k) {
+    static const struct {
+        int code;
+        review_move move;
+    } table[] = {
+        {VXK_UP, review_move::previous_line},
+        {VXK_DOWN, review_move::next_line},
+        {VXK_LEFT, review_move::previous_word},
+        {VXK_RIGHT, review_move::next_word},
+        {VXK_HOME, review_move::oldest},
+        {VXK_END, review_move::newest},
+        {VXK_PAGEUP, review_move::previous_command},
+        {VXK_PAGEDOWN, review_move::next_command},
+        {VXK_RETURN, review_move::read_on},
+        {VXK_NUMPAD_ENTER, review_move::read_on},
+    };
+    for (const auto& row : table)
+        if (row.code == k) return &row.move;
+    return nullptr;
+}
+
 // The Control and Control+Shift table; pass means "not in the table".
 key_action control_row(int k, bool shift, bool logged_in) {
     using kind = key_action_kind;
@@ -146,8 +168,15 @@ key_action control_row(int k, bool shift, bool logged_in) {
         return make(shift ? kind::input_taller : kind::automap_larger);
     case '\\':
         return make(kind::abort_line);
+    case ' ':
+        return make(kind::stop_speech);
     default:
         break;
+    }
+    if (shift && k >= 'A' && k <= 'Z' && std::strchr(spoken_panel_letters, k)) {
+        key_action a = make(kind::speak_panel);
+        a.number = k;
+        return a;
     }
     if (k >= '0' && k <= '9') {
         int digit = k - '0';
@@ -196,6 +225,15 @@ key_action xirr_key_processor::key_down(const key_input& key, const key_context&
     key_held_ = 1;
     last_key_ = k;
     last_control_ = control ? 1 : 0;
+
+    // 0. Alt and a cursor key moves the review cursor (auto-repeat moves on).
+    if (key.alt && !control && !shift) {
+        if (const review_move* move = review_move_of(k)) {
+            key_action a = make(kind::review);
+            a.number = int(*move);
+            return a;
+        }
+    }
 
     // 1. Number-pad walking; auto-repeat sends nothing more.
     if (context.keypad_walking && !control && !shift) {

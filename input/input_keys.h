@@ -40,7 +40,28 @@ enum class key_action_kind {
     page_down,      // page down only
     function_key,   // text: "f03", "cf03" or "sf03" (echo 0), then unlock
     other_key,      // unlock unless locking scrollback, then pass
+    stop_speech,    // Control-Space
+    speak_panel,    // Control-Shift and a letter: number is the letter
+    review,         // Alt and a cursor key: number is the review_move
 };
+
+// The review cursor's moves (Alt with Up, Down, Left, Right, Home, End, Page
+// Up, Page Down, Enter).
+enum class review_move : int {
+    previous_line,
+    next_line,
+    previous_word,
+    next_word,
+    oldest,
+    newest,
+    previous_command,
+    next_command,
+    read_on,
+};
+
+// The letters of the spoken panels (Control+Shift): gauges, group, room,
+// time, indicators, last channel lines, popup windows.
+constexpr const char* spoken_panel_letters = "HGRTILW";
 
 enum class toggled_setting {
     none,

@@ -137,6 +137,7 @@ void xirr_line_edit::submit_line() {
     else
         clear_line();
     if (!text.empty()) history_.history_store(text, password_mode_);
+    host_->command_typed();
     host_->send_command(sent.c_str(), 1);
     apply_colors();
 }
@@ -381,6 +382,15 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
     case kind::function_key:
         host_->send_command(action.text.c_str(), 0);
         host_->unlock_main_display();
+        return;
+    case kind::stop_speech:
+        host_->stop_speech();
+        return;
+    case kind::speak_panel:
+        host_->speak_panel(char(action.number));
+        return;
+    case kind::review:
+        host_->review(review_move(action.number));
         return;
     case kind::other_key:
         if (!host_->main_display_is_live() && !config.get_locking_scrollback_enable())

@@ -63,6 +63,7 @@ void apply_run_overrides(const xirr_command_line& c) {
     if (!c.game_host.empty() && !config.override_game_host(c.game_host.c_str()))
         refused("--game-host", c.game_host);
     if (!c.tls_ca_file.empty()) config.override_tls_ca_file(c.tls_ca_file.c_str());
+    if (c.speech) config.override_speech_enable();
 }
 
 [[noreturn]] void boot_failed(const char* message) {

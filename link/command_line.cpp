@@ -41,6 +41,8 @@ xirr_command_line parse_command_line(const std::vector<std::string>& args) {
             result.game_host = trim(args[++i]);
         } else if (arg == "--ca-file" && has_value) {
             result.tls_ca_file = trim(args[++i]);
+        } else if (arg == "--speech") {
+            result.speech = true;
         } else {
             log2("DEBUG - Unknown command line arg:      %s\n", arg);
         }

@@ -12,6 +12,7 @@ struct xirr_command_line {
     std::string web_host;
     std::string game_host;
     std::string tls_ca_file;
+    bool speech = false; // --speech: speech on for this run
 };
 
 // Parses argv (argument 0 is the executable); every line it logs at debug

@@ -45,7 +45,16 @@ void speech_queue::prompt(const std::string& text) {
 }
 
 void speech_queue::readout(const std::string& text) {
-    if (!text.empty()) sink_.speak(text, speech_priority::text);
+    if (text.empty()) return;
+    // Lines keep their place: what was cut off is said again afterwards.
+    if (!in_flight_.empty()) {
+        sink_.cancel();
+        for (auto it = in_flight_.rbegin(); it != in_flight_.rend(); ++it)
+            waiting_.push_front(std::move(it->text));
+        in_flight_.clear();
+    }
+    readout_id_ = sink_.speak(text, speech_priority::text);
+    if (readout_id_ < 0) pump();
 }
 
 void speech_queue::alert(const std::string& text) {
@@ -62,6 +71,7 @@ void speech_queue::enqueue(std::string text) {
 }
 
 void speech_queue::pump() {
+    if (readout_id_ >= 0) return;
     while (int(in_flight_.size()) < in_flight_limit) {
         std::string next;
         if (!waiting_.empty()) {
@@ -75,12 +85,18 @@ void speech_queue::pump() {
         }
         int id = sink_.speak(next, speech_priority::message);
         // A refused line is dropped; the service may be gone for good.
-        if (id >= 0) in_flight_.push_back(id);
+        if (id >= 0) in_flight_.push_back({id, std::move(next)});
     }
 }
 
 void speech_queue::finished(int id) {
-    auto it = std::find(in_flight_.begin(), in_flight_.end(), id);
+    if (id >= 0 && id == readout_id_) {
+        readout_id_ = -1;
+        pump();
+        return;
+    }
+    auto it = std::find_if(in_flight_.begin(), in_flight_.end(),
+                           [id](const handed& h) { return h.id == id; });
     if (it == in_flight_.end()) return;
     in_flight_.erase(it);
     pump();
@@ -89,6 +105,7 @@ void speech_queue::finished(int id) {
 void speech_queue::stop() {
     waiting_.clear();
     in_flight_.clear();
+    readout_id_ = -1;
     overflow_ = 0;
     last_prompt_.clear();
     sink_.cancel();

@@ -44,7 +44,9 @@ class speech_queue {
     void message(const std::string& text);
     // A prompt at "notification", only when it differs from the last one.
     void prompt(const std::string& text);
-    // A review or panel readout: "text", which cancels the previous one.
+    // A review or panel readout: at once, at "text" (which cancels the
+    // previous readout). The lines being spoken go back to the front of the
+    // queue and wait until the readout has ended.
     void readout(const std::string& text);
     // Health low, combat, the connection's end: "important", at once.
     void alert(const std::string& text);
@@ -62,6 +64,7 @@ class speech_queue {
     size_t waiting() const { return waiting_.size(); }
     int in_flight() const { return int(in_flight_.size()); }
     int overflow() const { return overflow_; }
+    bool reading_out() const { return readout_id_ >= 0; }
 
   private:
     void enqueue(std::string text);
@@ -69,7 +72,12 @@ class speech_queue {
 
     speech_sink& sink_;
     std::deque<std::string> waiting_;
-    std::vector<int> in_flight_;
+    struct handed {
+        int id;
+        std::string text;
+    };
+    std::vector<handed> in_flight_;
+    int readout_id_ = -1; // the readout being spoken; the queue waits for it
     int overflow_ = 0;
     std::string last_prompt_;
     std::function<bool(const std::string&)> filter_;

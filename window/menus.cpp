@@ -60,6 +60,8 @@ wxMenu* preferences_menu() {
     m->AppendCheckItem(url_linking, "Enable URL Linking");
     m->AppendSeparator();
     m->AppendCheckItem(enable_sounds, "Enable Sounds");
+    m->AppendCheckItem(speech, "Speech");
+    m->AppendCheckItem(speech_stop_on_typing, "Stop Speech When Typing");
     m->AppendSeparator();
     m->Append(menu_id::use_default_preferences, "Use Default Preferences");
     return m;

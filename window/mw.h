@@ -23,6 +23,9 @@
 #include "link/session.h"
 #include "panels/frame.h"
 #include "panels/popup_manager.h"
+#include "speech/review_cursor.h"
+#include "speech/speech_dispatcher.h"
+#include "speech/spoken_session.h"
 #include "window/background.h"
 #include "window/client_texts.h"
 #include "window/dialogs.h"
@@ -314,6 +317,20 @@ class xirr_mw : public xirr_frame,
     void channel_clear_all();
     void menu_popup_command(int id);
 
+    // ---- Speech and the review cursor (window/mw_speech.cpp) ----
+    void config_speech_changed(bool on) override;
+    void stop_speech() override;
+    void speak_panel(char letter) override;
+    void review(review_move move) override;
+    void command_typed() override;
+    // The speech service's end event of message `id`, on the GUI thread.
+    void speech_finished(int id);
+    // What a spoken panel says: its letter (spoken_panel_letters).
+    std::string panel_readout(char letter);
+    // Start-up: speech on when asked, or offered when a screen reader runs.
+    void start_speech();
+    spoken_session* speech() { return speech_.get(); }
+
     static constexpr int main_timer_id = 112;
     static constexpr int ping_timer_id = 113;
     static constexpr int save_timer_id = 114;
@@ -408,6 +425,13 @@ class xirr_mw : public xirr_frame,
 
     // Main display widget (window/mw_display.cpp)
     xirr_main_window* main_display_ = nullptr;
+
+    // Speech (window/mw_speech.cpp)
+    std::unique_ptr<speech_dispatcher_sink> speech_sink_;
+    std::unique_ptr<spoken_session> speech_;
+    std::unique_ptr<review_text> review_text_;
+    std::unique_ptr<review_cursor> review_cursor_;
+    int exits_mask_ = 0; // the direction buttons' last exits, for the room readout
 };
 
 // The single main window, or nullptr before it is built and after it is destroyed.

@@ -82,6 +82,7 @@ void xirr_mw::refresh_main_text() {
 
 void xirr_mw::display_main_text(const char* text) {
     main_display()->display_text(text);
+    if (speech_) speech_->client_text(text);
 }
 
 void xirr_mw::refresh_main_display() {
@@ -105,6 +106,7 @@ void xirr_mw::main_display_reset_colors() {
 
 void xirr_mw::clear_main_display() {
     main_display()->clear_display();
+    if (review_cursor_) review_cursor_->reset();
     refresh_main_display();
 }
 

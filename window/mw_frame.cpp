@@ -131,6 +131,7 @@ void xirr_mw::delayed_initialization() {
     ping_timer_.Start(15000);
     save_timer_.Start(300000);
     start_audio_output();
+    start_speech();
 }
 
 void xirr_mw::layout() {

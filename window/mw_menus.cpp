@@ -156,6 +156,13 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case enable_sounds:
         c.SetSystemAudio(c.GetSystemAudio() ? 0 : 1);
         return;
+    case config_menu::speech:
+        c.set_speech_enable(c.get_speech_enable() ? 0 : 1);
+        return;
+    case speech_stop_on_typing:
+        c.set_speech_stop_on_typing(c.get_speech_stop_on_typing() ? 0 : 1);
+        return;
+
     case menu_id::use_default_preferences:
         c.reset_to_defaults();
         return;

@@ -5,6 +5,7 @@
 #include "automap/automap_display.h"
 #include "config/vx_config.h"
 #include "display/ansi_display.h"
+#include "foundation/game_text.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/toolkit_text.h"
@@ -179,10 +180,14 @@ void mw_session_view::end_server_batch() {
 }
 
 void mw_session_view::display_server_text(const char* text, int length) {
-    if (mw_.text_target_)
+    spoken_session* speech = mw_.speech();
+    if (mw_.text_target_) {
         mw_.text_target()->display_socket_data(text, length);
-    else
+        if (speech) speech->popup_text(text, length);
+    } else {
         mw_.main_display_socket_data(text, length);
+        if (speech) speech->server_text(text, length);
+    }
 }
 
 void mw_session_view::bell() {
@@ -197,6 +202,12 @@ bool mw_session_view::select_popup_target(const char* name, bool divert) {
         return false;
     }
     mw_.text_target_ = display;
+    if (spoken_session* speech = mw_.speech()) {
+        xirr_popup_button* button = popups->find_button(name ? name : "");
+        speech->popup_begin(button && button->target()
+                                ? std::string(button->target()->GetTitle().utf8_str())
+                                : game_text_utf8(name ? name : ""));
+    }
     if (divert) {
         display->suspend_updates();
         display->clear_display();
@@ -216,6 +227,7 @@ void mw_session_view::release_text_target(bool undivert) {
         target->sync_to_bottom();
     }
     mw_.text_target_ = nullptr;
+    if (spoken_session* speech = mw_.speech()) speech->popup_end();
     if (target == mw_.main_display()) mw_.refresh_main_display();
 }
 
@@ -262,6 +274,7 @@ void mw_session_view::login_show_panels() {
 
 void mw_session_view::connection_reset_panels() {
     mw_.connection_reset_panels();
+    if (spoken_session* speech = mw_.speech()) speech->connection_ended();
 }
 
 void mw_session_view::connection_reset_buttons() {
@@ -277,6 +290,7 @@ void mw_session_view::direction_buttons_enabled(bool on) {
 }
 
 void mw_session_view::direction_exits(int mask) {
+    mw_.exits_mask_ = mask;
     if (mw_.direction_buttons_) mw_.direction_buttons_->set_exits(mask);
 }
 
@@ -297,7 +311,10 @@ void mw_session_view::setup_fkey_button(const char* name, const char* data) {
 }
 
 void mw_session_view::apply_hp_tag(const char* data) {
-    if (mw_.status_display_) mw_.status_display_->apply_hp_tag(data);
+    if (!mw_.status_display_) return;
+    mw_.status_display_->apply_hp_tag(data);
+    const xirr_status_values& v = mw_.status_display_->values();
+    if (spoken_session* speech = mw_.speech()) speech->health(v.hp, v.max_hp);
 }
 
 void mw_session_view::apply_xpp_tag(const char* data) {
@@ -335,6 +352,12 @@ void mw_session_view::clear_divert_channel() {
 void mw_session_view::channel_text(const char* text, int length, bool also_main) {
     if (mw_.channel_window_) mw_.channel_window_->display_socket_data(text, length);
     if (also_main) mw_.main_display_socket_data(text, length);
+    // Said once, as a channel line, also when the main display shows it too.
+    if (spoken_session* speech = mw_.speech()) {
+        const channel_node* divert =
+            mw_.channel_window_ ? mw_.channel_window_->model().divert() : nullptr;
+        speech->channel_text(divert ? game_text_utf8(divert->name) : std::string(), text, length);
+    }
 }
 
 void mw_session_view::parse_audio_tag(const char* data) {
@@ -372,4 +395,5 @@ void mw_session_view::set_area_name(const char* data) {
 
 void mw_session_view::set_combat(bool on) {
     if (mw_.automap_display_) mw_.automap_display_->set_combat(on);
+    if (spoken_session* speech = mw_.speech()) speech->combat(on);
 }

@@ -75,10 +75,14 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
         });
     }
 
+    if (speech_) speech_->flush_client_text();
+
     if (main_display_has_partial_line()) {
         busy = true;
         if (++partial_line_wait_ > 2) {
             render_main_partial_line();
+            // What stays unterminated this long is a prompt.
+            if (speech_) speech_->end_batch();
             partial_line_wait_ = 0;
         }
     } else {

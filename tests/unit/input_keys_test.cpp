@@ -244,3 +244,49 @@ TEST(InputKeys, WheelStepsOnWholeTurns) {
 }
 
 } // namespace
+
+namespace {
+
+// The speech keys: Control+Space, Control+Shift with a panel letter, Alt with a
+// cursor key; the letters' unshifted Control keys keep their old meaning.
+TEST(InputKeys, SpeechKeys) {
+    struct row {
+        key_input in;
+        key_action_kind kind;
+        int number;
+    } rows[] = {
+        {key(' ', true), kind::stop_speech, 0},
+        {key(' ', true, true), kind::stop_speech, 0},
+        {key('H', true, true), kind::speak_panel, 'H'},
+        {key('G', true, true), kind::speak_panel, 'G'},
+        {key('R', true, true), kind::speak_panel, 'R'},
+        {key('T', true, true), kind::speak_panel, 'T'},
+        {key('I', true, true), kind::speak_panel, 'I'},
+        {key('L', true, true), kind::speak_panel, 'L'},
+        {key('W', true, true), kind::speak_panel, 'W'},
+        {key('H', true), kind::other_key, 0},            // Control+H alone: the control's own
+        {key('M', true, true), kind::toggle_automap, 0}, // the design's table wins
+        {key('X', true, true), kind::other_key, 0},
+        {key(VXK_UP, false, false, true), kind::review, int(review_move::previous_line)},
+        {key(VXK_DOWN, false, false, true), kind::review, int(review_move::next_line)},
+        {key(VXK_LEFT, false, false, true), kind::review, int(review_move::previous_word)},
+        {key(VXK_RIGHT, false, false, true), kind::review, int(review_move::next_word)},
+        {key(VXK_HOME, false, false, true), kind::review, int(review_move::oldest)},
+        {key(VXK_END, false, false, true), kind::review, int(review_move::newest)},
+        {key(VXK_PAGEUP, false, false, true), kind::review, int(review_move::previous_command)},
+        {key(VXK_PAGEDOWN, false, false, true), kind::review, int(review_move::next_command)},
+        {key(VXK_RETURN, false, false, true), kind::review, int(review_move::read_on)},
+        {key(VXK_NUMPAD_ENTER, false, false, true), kind::review, int(review_move::read_on)},
+        {key(VXK_UP), kind::history_up, 0}, // without Alt: unchanged
+        {key(VXK_UP, true, false, true), kind::page_up, 0},
+    };
+    for (const row& r : rows) {
+        xirr_key_processor p;
+        key_action a = p.key_down(r.in, logged_in_with("abc", 1));
+        EXPECT_EQ(a.kind, r.kind) << r.in.code << " c" << r.in.control << " s" << r.in.shift << " a"
+                                  << r.in.alt;
+        EXPECT_EQ(a.number, r.number) << r.in.code;
+    }
+}
+
+} // namespace

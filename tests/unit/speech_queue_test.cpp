@@ -105,6 +105,24 @@ TEST(SpeechQueue, AlertsCutInWhileLinesWait) {
     EXPECT_EQ(q.waiting(), 8u);
 }
 
+TEST(SpeechQueue, AReadoutCutsInAndTheCutLinesAreSaidAgain) {
+    recording_sink sink;
+    speech_queue q(sink);
+    for (int i = 1; i <= 4; ++i)
+        q.game_line("line " + std::to_string(i));
+    q.readout("health 10 of 100");
+    EXPECT_EQ(sink.cancels, 1);
+    EXPECT_TRUE(q.reading_out());
+    q.game_line("line 5"); // waits behind the readout
+    EXPECT_EQ(sink.texts(), (strings{"line 1", "line 2", "health 10 of 100"}));
+    q.finished(sink.said[0].id); // the cut line's cancel event moves nothing
+    EXPECT_EQ(sink.said.size(), 3u);
+    q.finished(sink.said[2].id); // the readout ended: the lines go on from the cut
+    speak_everything(q, sink);
+    EXPECT_EQ(sink.texts(), (strings{"line 1", "line 2", "health 10 of 100", "line 1", "line 2",
+                                     "line 3", "line 4", "line 5"}));
+}
+
 TEST(SpeechQueue, FiltersSilenceGameAndChannelLinesOnly) {
     recording_sink sink;
     speech_queue q(sink);
