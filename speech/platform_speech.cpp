@@ -90,7 +90,8 @@ void speech_dispatcher_sink::close() {
 
 int speech_dispatcher_sink::speak(const std::string& text, speech_priority priority) {
     if (!connection_) return -1;
-    int id = spd_say(static_cast<SPDConnection*>(connection_), library_priority(priority), text.c_str());
+    int id =
+        spd_say(static_cast<SPDConnection*>(connection_), library_priority(priority), text.c_str());
     if (id < 0) XIRR_LOG(2, "Warning in speech_dispatcher_sink::speak(), refused.\n");
     return id;
 }

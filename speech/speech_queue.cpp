@@ -107,6 +107,5 @@ void speech_queue::stop() {
     in_flight_.clear();
     readout_id_ = -1;
     overflow_ = 0;
-    last_prompt_.clear();
     sink_.cancel();
 }

@@ -53,7 +53,8 @@ class speech_queue {
 
     // The service's end (or cancel) event of a message it was handed.
     void finished(int id);
-    // Control+Space: silence now and forget every waiting line.
+    // Control+Space: silence now and forget every waiting line (the last
+    // prompt is remembered: an unchanged prompt stays unsaid).
     void stop();
 
     // True when the line is not to be spoken (the speech filters).

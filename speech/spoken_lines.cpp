@@ -2,6 +2,8 @@
 
 #include "foundation/game_text.h"
 
+#include <cctype>
+
 namespace {
 
 bool is_blank(char c) {
@@ -9,6 +11,12 @@ bool is_blank(char c) {
 }
 
 } // namespace
+
+bool has_words(const std::string& text) {
+    for (unsigned char c : text)
+        if (std::isalnum(c) || c >= 0x80) return true;
+    return false;
+}
 
 std::string spoken_text(const std::string& bytes) {
     std::string text = game_text_utf8(bytes);
@@ -63,7 +71,7 @@ void spoken_line_splitter::feed(const char* bytes, int length) {
 void spoken_line_splitter::end_line() {
     std::string text = spoken_text(line_);
     line_.clear();
-    if (!text.empty()) sink_(text);
+    if (has_words(text)) sink_(text);
 }
 
 std::string spoken_line_splitter::partial() const {

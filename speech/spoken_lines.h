@@ -1,7 +1,8 @@
 #pragma once
 // Game bytes into the lines that are spoken: colour codes and other escape
 // sequences removed, control characters dropped (a tab is a blank), bytes
-// turned into UTF-8 as the windows show them. Tags never reach it: the stream
+// turned into UTF-8 as the windows show them, lines without a letter or digit
+// left out. Tags never reach it: the stream
 // decoder has taken them out. Carries its state across pieces, so a sequence
 // or a line split between two reads comes out whole.
 #include <functional>
@@ -33,6 +34,10 @@ class spoken_line_splitter {
     state state_ = state::text;
     std::string line_;
 };
+
+// Whether a line holds a letter or a digit: rulers of dashes and other
+// decoration are shown, not spoken.
+bool has_words(const std::string& text);
 
 // The spoken form of a line: UTF-8, blanks at both ends trimmed; empty when
 // nothing would be heard.

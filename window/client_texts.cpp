@@ -61,6 +61,26 @@ text_steps keyboard_shortcuts_text(bool logged_in) {
         print(s, line);
     if (logged_in) print(s, "\nF1-F12            - trigger aliases 'f01' through 'f12'");
     print(s, "\nUp/Down           - look through previous commands");
+    // The speech keys: their own section, after the design's list.
+    static const char* const speech_lines[] = {
+        "\n",
+        "\nSpeech and the review cursor (Preferences, Speech):",
+        "\nControl Space     - stop speech",
+        "\nAlt Up/Down       - review cursor to the previous/next line",
+        "\nAlt Left/Right    - review cursor to the previous/next word",
+        "\nAlt Home/End      - review cursor to the oldest/newest line",
+        "\nAlt PgUp/PgDn     - review cursor to the previous/next command",
+        "\nAlt Enter         - read on from the review cursor",
+        "\nControl-Shift H   - speak health, mana, movement, enemy and experience",
+        "\nControl-Shift G   - speak the group",
+        "\nControl-Shift R   - speak the room's area and exits",
+        "\nControl-Shift T   - speak the time and the sky",
+        "\nControl-Shift I   - speak the indicators",
+        "\nControl-Shift L   - speak the last five lines of the current channel",
+        "\nControl-Shift W   - speak the open popup windows",
+    };
+    for (const char* line : speech_lines)
+        print(s, line);
     append_separator_line(s);
     print(s, "\n");
     return s;

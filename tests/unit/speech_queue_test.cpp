@@ -169,11 +169,11 @@ TEST(SpeechQueue, StopSilencesAndForgetsEverything) {
     // The cancel events of what was in flight move nothing.
     q.finished(sink.said[0].id);
     EXPECT_EQ(sink.said.size(), said);
-    // The same prompt after a stop is said again, and new lines flow.
+    // An unchanged prompt stays unsaid after a stop; new lines flow.
     q.prompt("HP>");
     q.game_line("fresh");
     EXPECT_EQ(sink.said.back().text, "fresh");
-    EXPECT_EQ(sink.said[said].text, "HP>");
+    EXPECT_EQ(sink.said.size(), said + 1);
 }
 
 TEST(SpeechQueue, AServiceThatRefusesDoesNotWedgeTheQueue) {
@@ -203,6 +203,7 @@ TEST(SpokenLines, ColourCodesAndControlsNeverSpoken) {
         {"colours", "\x1b[1m\x1b[31mRed\x1b[0m text\n", {"Red text"}, ""},
         {"several parameters", "\x1b[1;33;40mWarn\x1b[m\n", {"Warn"}, ""},
         {"blank lines dropped", "\n\n  \nx\n", {"x"}, ""},
+        {"rulers dropped", "-----\n=-=-=\n> 1\n", {"> 1"}, ""},
         {"carriage return and bell",
          "a\r\x07"
          "b\r\n",

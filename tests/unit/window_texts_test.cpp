@@ -1,4 +1,5 @@
 // The client's message blocks, web links and server display commands.
+#include "input/input_keys.h"
 #include "window/client_texts.h"
 #include "window/config_commands.h"
 #include "window/web_links.h"
@@ -34,6 +35,23 @@ TEST(ClientTexts, KeyboardShortcutsOnlyListFunctionKeysWhenLoggedIn) {
             steps[i + 3].code == 0x00 && steps[i + 4].code == 0x37)
             ++separators;
     EXPECT_EQ(separators, 2);
+}
+
+// The speech keys follow the design's list, and every spoken panel's letter
+// of the key rules has its line.
+TEST(ClientTexts, KeyboardShortcutsListTheSpeechKeys) {
+    std::string text = plain(keyboard_shortcuts_text(true));
+    EXPECT_NE(text.find("\nUp/Down           - look through previous commands\n"
+                        "\nSpeech and the review cursor (Preferences, Speech):"
+                        "\nControl Space     - stop speech"),
+              std::string::npos);
+    for (const char* letter = spoken_panel_letters; *letter; ++letter)
+        EXPECT_NE(text.find(std::string("\nControl-Shift ") + *letter + "   - speak "),
+                  std::string::npos)
+            << *letter;
+    for (const char* keys :
+         {"Alt Up/Down", "Alt Left/Right", "Alt Home/End", "Alt PgUp/PgDn", "Alt Enter"})
+        EXPECT_NE(text.find(std::string("\n") + keys), std::string::npos) << keys;
 }
 
 TEST(ClientTexts, VersionAndHelpFrames) {
