@@ -7,7 +7,6 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target vexor $( [ -f tools/demo_server/main.cpp ] && echo vexor-demo-server )
 
-export NO_AT_BRIDGE=1
 args=()
 if [ -x build/tools/vexor-demo-server ]; then
   state=${XDG_STATE_HOME:-$HOME/.local/state}/vexor-demo
@@ -37,6 +36,9 @@ fi
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No DISPLAY: starting the client under Xvfb."
+  # That X server has no accessibility bus; on a desktop the bridge stays on
+  # for the player's screen reader.
+  export NO_AT_BRIDGE=1
   xvfb-run -a -s "-screen 0 1280x1024x24" build/vexor "${args[@]}" "$@"
 else
   build/vexor "${args[@]}" "$@"

@@ -331,6 +331,13 @@ class xirr_mw : public xirr_frame,
     void start_speech();
     spoken_session* speech() { return speech_.get(); }
 
+    // ---- The accessible window (window/mw_accessible.cpp) ----
+    // Names, roles and readouts of every drawn panel of this window and its frames.
+    void update_accessible_panels();
+    // A panel's value changed: its readout follows on a coming tick.
+    void accessible_changed() { accessible_dirty_ = true; }
+    void tick_accessible();
+
     static constexpr int main_timer_id = 112;
     static constexpr int ping_timer_id = 113;
     static constexpr int save_timer_id = 114;
@@ -432,6 +439,12 @@ class xirr_mw : public xirr_frame,
     std::unique_ptr<review_text> review_text_;
     std::unique_ptr<review_cursor> review_cursor_;
     int exits_mask_ = 0; // the direction buttons' last exits, for the room readout
+
+    // The accessible window (window/mw_accessible.cpp)
+    void describe_accessible(wxWindow* w);
+    void describe_accessible_tree(wxWindow* w);
+    bool accessible_dirty_ = true;
+    std::chrono::steady_clock::time_point accessible_last_;
 };
 
 // The single main window, or nullptr before it is built and after it is destroyed.

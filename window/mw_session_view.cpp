@@ -49,6 +49,7 @@ void mw_session_view::restart_ping_stopwatch() {
 }
 
 void mw_session_view::add_ping_time() {
+    mw_.accessible_changed();
     if (!mw_.status_bar_) return;
     mw_.status_bar_->add_ping_time(mw_.ping_elapsed_ms());
     mw_.status_bar_->Refresh(false);
@@ -290,6 +291,7 @@ void mw_session_view::direction_buttons_enabled(bool on) {
 }
 
 void mw_session_view::direction_exits(int mask) {
+    mw_.accessible_changed();
     mw_.exits_mask_ = mask;
     if (mw_.direction_buttons_) mw_.direction_buttons_->set_exits(mask);
 }
@@ -311,6 +313,7 @@ void mw_session_view::setup_fkey_button(const char* name, const char* data) {
 }
 
 void mw_session_view::apply_hp_tag(const char* data) {
+    mw_.accessible_changed();
     if (!mw_.status_display_) return;
     mw_.status_display_->apply_hp_tag(data);
     const xirr_status_values& v = mw_.status_display_->values();
@@ -318,10 +321,12 @@ void mw_session_view::apply_hp_tag(const char* data) {
 }
 
 void mw_session_view::apply_xpp_tag(const char* data) {
+    mw_.accessible_changed();
     if (mw_.status_display_) mw_.status_display_->apply_xpp_tag(data);
 }
 
 void mw_session_view::apply_enemyhp_tag(const char* data) {
+    mw_.accessible_changed();
     if (mw_.status_display_) mw_.status_display_->apply_enemyhp_tag(data);
 }
 
@@ -367,14 +372,17 @@ void mw_session_view::parse_audio_tag(const char* data) {
 }
 
 void mw_session_view::update_sky_display(const char* data) {
+    mw_.accessible_changed();
     if (mw_.status_bar_) mw_.status_bar_->update_sky_display(data);
 }
 
 void mw_session_view::set_icons(const char* data) {
+    mw_.accessible_changed();
     if (mw_.status_bar_) mw_.status_bar_->set_icons(data);
 }
 
 void mw_session_view::apply_group_tag(const char* data, int length) {
+    mw_.accessible_changed();
     if (!mw_.group_display_ || !data) return;
     // The length never runs past the text's end.
     const size_t n = length > 0 ? strnlen(data, size_t(length)) : 0;
@@ -390,6 +398,7 @@ void mw_session_view::walkfail(const char* data) {
 }
 
 void mw_session_view::set_area_name(const char* data) {
+    mw_.accessible_changed();
     if (mw_.automap_display_) mw_.automap_display_->set_area_name(data);
 }
 

@@ -76,6 +76,7 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     }
 
     if (speech_) speech_->flush_client_text();
+    tick_accessible();
 
     if (main_display_has_partial_line()) {
         busy = true;

@@ -37,7 +37,8 @@ std::string login_script(int layout) {
 
 client_session::client_session(const std::string& script,
                                const std::vector<std::string>& client_options,
-                               const std::string& character_settings) {
+                               const std::string& character_settings,
+                               const std::vector<std::string>& launcher) {
     server = std::make_unique<scripted_server>(script);
     if (server->port() <= 0) return;
     std::vector<std::string> env = client_env(t);
@@ -52,6 +53,7 @@ client_session::client_session(const std::string& script,
     std::vector<std::string> argv = {vexor_binary(), "--server", server->address(), "--ca-file",
                                      server->ca_file()};
     argv.insert(argv.end(), client_options.begin(), client_options.end());
+    argv.insert(argv.begin(), launcher.begin(), launcher.end());
     if (const char* path = std::getenv("SESSION_PATH")) env.push_back(std::string("PATH=") + path);
     client = std::make_unique<child_process>(argv, env, t / "client.txt");
     window = x.find_window("Mirethorn", 10000);

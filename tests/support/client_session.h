@@ -36,9 +36,12 @@ struct client_session {
     // `character_settings` (elements of the character file, e.g.
     // "<current_layout>2</current_layout>") gives the character "Tester" a
     // stored configuration before the client starts.
+    // `launcher` (an absolute path and its arguments) starts the client when
+    // given, for example inside a bus session of its own.
     explicit client_session(const std::string& script,
                             const std::vector<std::string>& client_options = {},
-                            const std::string& character_settings = "");
+                            const std::string& character_settings = "",
+                            const std::vector<std::string>& launcher = {});
 
     // Waits until the window's title is `title` (the login changes it).
     bool wait_for_title(const std::string& title, int ms) { return x.find_window(title, ms) != 0; }
