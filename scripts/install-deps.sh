@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libwxgtk3.2-dev libssl-dev portaudio19-dev libvorbis-dev
           zlib1g-dev libgtest-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core vorbis-tools openssl
           clang libclang-rt-14-dev ccache clang-format binutils libbenchmark-dev libxtst-dev
-          libcairo2-dev libre2-dev)
+          libcairo2-dev libre2-dev
+          desktop-file-utils appstream dpkg-dev file man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
