@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the client's built-in pictures (logo, scroll lock, five indicators,
-the 32-pixel application icon) as RGBA PNG files in this folder. Run by hand when a picture changes; the
-PNG files are committed and embedded at build time."""
+the 32-pixel application icon) as RGBA PNG files in this folder, and the same application icon in the
+sizes the desktop's menu uses into ../dist/icons/. Run by hand when a picture changes; the PNG files are
+committed, the built-in ones embedded at build time and the others installed."""
 import math
 import os
 import struct
@@ -10,7 +11,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def write_png(name, w, h, pixels):
+def write_png(name, w, h, pixels, folder=HERE):
     raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
 
     def chunk(kind, data):
@@ -19,7 +20,7 @@ def write_png(name, w, h, pixels):
 
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
+    with open(os.path.join(folder, name), "wb") as f:
         f.write(png)
 
 
@@ -143,3 +144,11 @@ write_png("app_icon_32.png", 32, 32, render(32, 32, app_icon, ss=1))
 write_png("scroll_lock.png", 21, 21, render(21, 21, scroll_lock))
 for i, fn in enumerate([empty_hand, asleep, flame, lightning, sickening]):
     write_png("indicator_%d.png" % i, 17, 17, render(17, 17, fn))
+
+# The menu's icons are the window icon's picture at other scales; 32 pixels is
+# drawn exactly as the built-in one, so the two match.
+for size in [16, 24, 32, 48, 64, 128, 256]:
+    scale = 32 / size
+    write_png("vexor-%d.png" % size, size, size,
+              render(size, size, lambda x, y: app_icon(x * scale, y * scale), ss=1 if size == 32 else 4),
+              os.path.join(HERE, "..", "dist", "icons"))

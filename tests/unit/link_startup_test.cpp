@@ -43,4 +43,61 @@ TEST(CommandLine, LauncherOptionsAndRunSettings) {
     EXPECT_EQ(c.web_host, "web.example");
     EXPECT_EQ(c.game_host, "g");
     EXPECT_EQ(c.tls_ca_file, "/x/ca.pem");
+    EXPECT_FALSE(c.speech);
+    EXPECT_TRUE(parse_command_line({"vexor", "--speech"}).speech);
+}
+
+TEST(CommandLine, UnknownArgumentsAreIgnoredAndNamedInOneLine) {
+    struct row {
+        std::vector<std::string> args;
+        std::vector<std::string> unknown;
+        std::string server;
+        bool help;
+    };
+    const row rows[] = {
+        {{}, {}, "", false},
+        {{"--bogus"}, {"--bogus"}, "", false},
+        {{"-x", "v", "--server", "h"}, {"-x", "v"}, "h", false},
+        {{"--server"}, {"--server"}, "", false}, // an option without its value
+        {{"-l"}, {"-l"}, "", false},
+        {{" --help "}, {}, "", true},
+        {{"--server", "--help"}, {}, "--help", false}, // a value is never an option
+        {{"--HELP", "-help", "-h"}, {"--HELP", "-help", "-h"}, "", false},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> args = {"vexor"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        xirr_command_line c = parse_command_line(args);
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        EXPECT_EQ(c.unknown, r.unknown);
+        EXPECT_EQ(c.server, r.server);
+        EXPECT_EQ(c.show_help, r.help);
+    }
+    EXPECT_EQ(command_line_unknown_notice(parse_command_line({"vexor", "-n"})), "");
+    EXPECT_EQ(
+        command_line_unknown_notice(parse_command_line({"vexor", "--bogus", "x", "--ca-file"})),
+        "vexor: ignoring unknown arguments: --bogus x --ca-file (see vexor --help)\n");
+}
+
+// --help prints the parser's own rows: each option on one line of its own, with
+// a placeholder exactly when the parser takes the argument after it.
+TEST(CommandLine, HelpNamesWhatTheParserTakes) {
+    std::string help = command_line_help();
+    std::vector<std::string> option_lines;
+    for (size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
+        if (help.compare(at, 3, "  -") == 0) option_lines.push_back(help.substr(at, end - at));
+    const std::vector<command_line_option>& options = command_line_options();
+    ASSERT_EQ(option_lines.size(), options.size());
+    for (size_t i = 0; i < options.size(); ++i) {
+        const command_line_option& o = options[i];
+        SCOPED_TRACE(o.name);
+        std::string usage =
+            std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        EXPECT_EQ(option_lines[i].compare(0, usage.size() + 1, usage + " "), 0) << option_lines[i];
+        EXPECT_NE(option_lines[i].find(o.help), std::string::npos);
+
+        xirr_command_line c = parse_command_line({"vexor", o.name, "ARG"});
+        EXPECT_EQ(c.unknown,
+                  o.value ? std::vector<std::string>{} : std::vector<std::string>{"ARG"});
+    }
 }
