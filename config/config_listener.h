@@ -37,6 +37,7 @@ enum : int {
     // Speech (system settings): ids 125..139.
     speech = 125,
     speech_stop_on_typing = 126,
+    speech_filters = 127,
     // Radio items in the order Red, Brown, Yellow, YGreen, Green, Cyan, Blue, Purple, Grey.
     background_color_first = 36,
     button_color_first = 45,
@@ -104,4 +105,6 @@ class config_listener {
     virtual void config_stop_audio() {}
     // Speech turned on or off (the system setting or the run's --speech).
     virtual void config_speech_changed(bool on) {}
+    // The current character's speech filters changed.
+    virtual void config_speech_filters_changed() {}
 };

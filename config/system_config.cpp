@@ -476,6 +476,17 @@ void VxConfig::set_speech_enable(int flag) {
         listener_->config_speech_changed(get_speech_enable());
 }
 
+const std::vector<std::string>& VxConfig::get_speech_filters() const {
+    static const std::vector<std::string> none;
+    return current_ ? current_->speech_filters : none;
+}
+
+void VxConfig::set_speech_filters(const std::vector<std::string>& filters) {
+    if (!current_ || current_->speech_filters == filters) return;
+    current_->speech_filters = filters;
+    if (listener_) listener_->config_speech_filters_changed();
+}
+
 void VxConfig::set_speech_stop_on_typing(int flag) {
     speech_stop_on_typing_ = flag ? 1 : 0;
     menu_check(config_menu::speech_stop_on_typing, speech_stop_on_typing_);

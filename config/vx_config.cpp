@@ -54,6 +54,19 @@ void read_popup_window_list(xirr_xml_reader& reader, xirr_char_config& record) {
     }
 }
 
+void read_speech_filters(xirr_xml_reader& reader, xirr_char_config& record) {
+    char tag[text_buffer_size];
+    while (reader.read_tag(tag, sizeof tag)) {
+        if (match_word(tag, "speech_filter")) {
+            std::string filter;
+            read_text_value(reader, filter);
+            if (!filter.empty()) record.speech_filters.push_back(filter);
+        } else {
+            reader.skip_data();
+        }
+    }
+}
+
 // ---- the hooks of the settings table: what a change does beyond its row's columns
 
 void show_panel_if_logged_in(VxConfig& c, config_panel panel, int value) {
@@ -161,6 +174,7 @@ bool xirr_char_config::operator==(const xirr_char_config& o) const {
     if (name != o.name || font != o.font || button_font != o.button_font) return false;
     for (const auto& f : char_settings)
         if (this->*f.field != o.*f.field) return false;
+    if (speech_filters != o.speech_filters) return false;
     if (popup_window_list.size() != o.popup_window_list.size()) return false;
     for (size_t i = 0; i < popup_window_list.size(); i++) {
         const auto& a = popup_window_list[i];
@@ -204,6 +218,13 @@ void write_single_config(xirr_xml_writer& w, const xirr_char_config& r) {
         w.end_tag("single_popup_window", true);
     }
     w.end_tag("popup_window_list", true);
+    // Written only when there are some, so a file without keeps the classic layout.
+    if (!r.speech_filters.empty()) {
+        w.write_tag("speech_filter_list", true);
+        for (const std::string& f : r.speech_filters)
+            w.write_string_tag("speech_filter", f.c_str());
+        w.end_tag("speech_filter_list", true);
+    }
     w.end_tag("single_config", true);
 }
 
@@ -311,6 +332,9 @@ bool VxConfig::load_xml_single_system_config(xirr_xml_reader& reader, const char
             matched = true;
         } else if (match_word(tag, "popup_window_list")) {
             read_popup_window_list(reader, r);
+            matched = true;
+        } else if (match_word(tag, "speech_filter_list")) {
+            read_speech_filters(reader, r);
             matched = true;
         } else if (match_word(tag, "use_new_layout")) {
             int value = 0;
@@ -509,6 +533,8 @@ void VxConfig::reset_to_defaults() {
     defaults.button_font = current_->button_font;
     defaults.button_font_size = current_->button_font_size;
     defaults.popup_window_list = current_->popup_window_list;
+    // The filters are the player's own list, not a preference with a default.
+    defaults.speech_filters = current_->speech_filters;
     defaults.stored = current_->stored;
     *current_ = defaults;
     set_cmd_pushthrough(current_->cmd_pushthrough);

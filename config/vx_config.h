@@ -35,6 +35,8 @@ struct xirr_char_config {
     XIRR_CHAR_SETTINGS(XIRR_SETTING_FIELD)
 #undef XIRR_SETTING_FIELD
     std::vector<xirr_popup_placement> popup_window_list;
+    // Lines matching one of these are shown but not spoken.
+    std::vector<std::string> speech_filters;
     // False for a character past the run's bound of new records: it plays
     // with default settings and never writes a file.
     bool stored = true;
@@ -157,6 +159,9 @@ class VxConfig {
     int get_system_audio_enable() const {
         return system_audio_enable_;
     }
+    // The current character's speech filters.
+    const std::vector<std::string>& get_speech_filters() const;
+    void set_speech_filters(const std::vector<std::string>& filters);
     // Speech: off by default; --speech turns it on for one run.
     void set_speech_enable(int flag);
     int get_speech_enable() const {

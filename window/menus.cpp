@@ -62,6 +62,7 @@ wxMenu* preferences_menu() {
     m->AppendCheckItem(enable_sounds, "Enable Sounds");
     m->AppendCheckItem(speech, "Speech");
     m->AppendCheckItem(speech_stop_on_typing, "Stop Speech When Typing");
+    m->Append(speech_filters, "Speech Filters...");
     m->AppendSeparator();
     m->Append(menu_id::use_default_preferences, "Use Default Preferences");
     return m;

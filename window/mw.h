@@ -25,6 +25,7 @@
 #include "panels/popup_manager.h"
 #include "speech/review_cursor.h"
 #include "speech/speech_dispatcher.h"
+#include "speech/speech_filters.h"
 #include "speech/spoken_session.h"
 #include "window/background.h"
 #include "window/client_texts.h"
@@ -319,6 +320,10 @@ class xirr_mw : public xirr_frame,
 
     // ---- Speech and the review cursor (window/mw_speech.cpp) ----
     void config_speech_changed(bool on) override;
+    // The character's filters compiled again; a filter that cannot be used is named.
+    void config_speech_filters_changed() override;
+    // "Speech Filters..." (Preferences): one filter per line.
+    void edit_speech_filters();
     void stop_speech() override;
     void speak_panel(char letter) override;
     void review(review_move move) override;
@@ -436,6 +441,7 @@ class xirr_mw : public xirr_frame,
     // Speech (window/mw_speech.cpp)
     std::unique_ptr<speech_dispatcher_sink> speech_sink_;
     std::unique_ptr<spoken_session> speech_;
+    speech_filter_set speech_filters_;
     std::unique_ptr<review_text> review_text_;
     std::unique_ptr<review_cursor> review_cursor_;
     int exits_mask_ = 0; // the direction buttons' last exits, for the room readout

@@ -68,6 +68,7 @@ void xirr_mw::config_character_changed() {
     config_themes_changed(false);
     apply_text_font();
     apply_button_font();
+    config_speech_filters_changed();
     layout();
     Refresh();
 }

@@ -162,6 +162,9 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case speech_stop_on_typing:
         c.set_speech_stop_on_typing(c.get_speech_stop_on_typing() ? 0 : 1);
         return;
+    case config_menu::speech_filters:
+        edit_speech_filters();
+        return;
 
     case menu_id::use_default_preferences:
         c.reset_to_defaults();

@@ -14,7 +14,11 @@
 #include "window/main_display.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -79,6 +83,9 @@ void xirr_mw::start_speech() {
         return d && d->text_control() ? &d->text_control()->model() : nullptr;
     });
     review_cursor_ = std::make_unique<review_cursor>(*review_text_);
+    speech_->queue().set_filter(
+        [this](const std::string& line) { return speech_filters_.silences(line); });
+    config_speech_filters_changed();
 
     VxConfig& config = VxConfig::instance();
     if (config.get_speech_enable()) {
@@ -107,6 +114,36 @@ void xirr_mw::config_speech_changed(bool on) {
         speech_->set_enabled(false);
         speech_sink_->close();
     }
+}
+
+void xirr_mw::config_speech_filters_changed() {
+    for (const std::string& refused :
+         speech_filters_.set(VxConfig::instance().get_speech_filters()))
+        say_client_notice("Speech filter not used: " + refused);
+}
+
+void xirr_mw::edit_speech_filters() {
+    wxDialog dialog(this, wxID_ANY, "Speech Filters", wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* label = new wxStaticText(
+        &dialog, wxID_ANY,
+        "Lines matching a filter stay on screen but are not spoken.\n"
+        "One filter per line: plain text (any case), or a regular expression between slashes.");
+    auto* text = new wxTextCtrl(
+        &dialog, wxID_ANY,
+        wxString::FromUTF8(speech_filters_to_text(VxConfig::instance().get_speech_filters())),
+        wxDefaultPosition, wxSize(480, 240), wxTE_MULTILINE);
+    // The label names the text field for a screen reader.
+    text->SetName("Speech filters, one per line");
+    sizer->Add(label, 0, wxALL, 8);
+    sizer->Add(text, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    dialog.SetSizerAndFit(sizer);
+    text->SetFocus();
+    if (dialog.ShowModal() != wxID_OK) return;
+    VxConfig::instance().set_speech_filters(
+        speech_filters_from_text(std::string(text->GetValue().utf8_str())));
 }
 
 void xirr_mw::speech_finished(int id) {

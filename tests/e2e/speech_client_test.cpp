@@ -120,11 +120,15 @@ TEST(SpeechSession, LinesInOrderAtMessageAndLowHealthAtImportant) {
                                         "send ;shp;100 100 50 50 60 60;ehp;"
                                         "\\x1b[1m\\x1b[31mThe rat bites you.\\x1b[0m\\n"
                                         "You feel \\x1b[33mweaker\\x1b[0m.\\n"
+                                        "The rat \\x1b[32msqueaks\\x1b[0m loudly.\\n"
                                         ";sareaname;Rat Cellar;eareaname;A third line.\\n"
                                         ";shp;20 100 50 50 60 60;ehp;\n"
                                         "expect done\n"
                                         "close\n",
-                     {"--speech"});
+                     {"--speech"},
+                     "  <speech_filter_list>\n"
+                     "    <speech_filter>SQUEAKS</speech_filter>\n"
+                     "  </speech_filter_list>");
     ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
@@ -147,6 +151,8 @@ TEST(SpeechSession, LinesInOrderAtMessageAndLowHealthAtImportant) {
         last = at;
     }
     EXPECT_EQ(heard[size_t(daemon.index_of("health low, 20 of 100"))].priority, 1);
+    // The filtered line is shown but never spoken.
+    EXPECT_EQ(daemon.index_of("The rat squeaks loudly."), -1) << daemon.dump();
     for (const queued& q : heard) {
         EXPECT_EQ(q.text.find('\x1b'), std::string::npos) << q.text;
         EXPECT_EQ(q.text.find("[0m"), std::string::npos) << q.text;

@@ -87,6 +87,7 @@ xirr_char_config every_field_changed(const char* name) {
     r.input_height = 100;
     r.channel_window_height = 30;
     r.popup_window_list = {placement("inventory", 10, 20, 300, 200), placement("map", -5, 6, 0, 0)};
+    r.speech_filters = {"misses you", "/^<The .*> & co$/"};
     return r;
 }
 
@@ -164,6 +165,7 @@ TEST_F(config_test, RecordWrittenAndReadBackIsEqual) {
     ASSERT_EQ(loaded->popup_window_list.size(), 2u);
     EXPECT_STREQ(loaded->popup_window_list[1].name, "map");
     EXPECT_EQ(loaded->popup_window_list[1].x, -5);
+    EXPECT_EQ(loaded->speech_filters, original.speech_filters);
 }
 
 // A file holding the record Hero with the given elements.
@@ -634,6 +636,7 @@ TEST_F(config_test, ResetToDefaultsKeepsNameFontsAndPlacements) {
     expected.button_font = changed.button_font;
     expected.button_font_size = changed.button_font_size;
     expected.popup_window_list = changed.popup_window_list;
+    expected.speech_filters = changed.speech_filters;
     EXPECT_TRUE(*config_->current_char_cfg() == expected);
     EXPECT_EQ(l.events.back(), "character");
     // Marks follow the new values, the status line is marked.

@@ -9,6 +9,7 @@
 
 #include "speech/readouts.h"
 #include "speech/review_cursor.h"
+#include "speech/speech_filters.h"
 #include "speech/speech_queue.h"
 #include "speech/spoken_lines.h"
 #include "speech/spoken_session.h"
@@ -186,6 +187,25 @@ TEST(SpeechQueue, AServiceThatRefusesDoesNotWedgeTheQueue) {
     sink.refuse = false;
     q.game_line("heard");
     EXPECT_EQ(sink.texts(), (strings{"heard"}));
+}
+
+TEST(SpeechFilters, PlainAnyCaseOrRegularExpressionBetweenSlashes) {
+    speech_filter_set filters;
+    const strings refused =
+        filters.set(speech_filters_from_text("  misses YOU \n\n/^The (rat|bat) dodges/\n/(/\n"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("/(/: ", 0), 0u) << refused[0];
+    EXPECT_EQ(filters.size(), 2u);
+    const std::pair<const char*, bool> lines[] = {
+        {"The rat misses you.", true},       {"THE RAT MISSES YOU", true},
+        {"The bat dodges your blow.", true}, {"A bat: The rat dodges", false},
+        {"You hit the rat.", false},         {"", false},
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(filters.silences(l.first), l.second) << l.first;
+    EXPECT_EQ(speech_filters_to_text(speech_filters_from_text("a\r\n b \n")), "a\nb\n");
+    filters.set({});
+    EXPECT_FALSE(filters.silences("The rat misses you."));
 }
 
 // ---- spoken lines ----
