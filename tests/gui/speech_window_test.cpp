@@ -5,6 +5,7 @@
 
 #include "input/button_bars_widgets.h"
 #include "input/command_button.h"
+#include "panels/status_bar.h"
 #include "panels/status_display.h"
 #include "speech/accessible.h"
 #include "window/main_display.h"
