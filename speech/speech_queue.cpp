@@ -54,6 +54,8 @@ void speech_queue::readout(const std::string& text) {
         in_flight_.clear();
     }
     readout_id_ = sink_.speak(text, speech_priority::text);
+    readout_age_ms_ = 0;
+    readout_bytes_ = text.size();
     if (readout_id_ < 0) pump();
 }
 
@@ -85,7 +87,7 @@ void speech_queue::pump() {
         }
         int id = sink_.speak(next, speech_priority::message);
         // A refused line is dropped; the service may be gone for good.
-        if (id >= 0) in_flight_.push_back({id, std::move(next)});
+        if (id >= 0) in_flight_.push_back({id, std::move(next), 0});
     }
 }
 
@@ -100,6 +102,21 @@ void speech_queue::finished(int id) {
     if (it == in_flight_.end()) return;
     in_flight_.erase(it);
     pump();
+}
+
+void speech_queue::tick(int elapsed_ms) {
+    if (readout_id_ >= 0) {
+        readout_age_ms_ += elapsed_ms;
+        if (readout_age_ms_ > overdue_ms(readout_bytes_)) finished(readout_id_);
+        return;
+    }
+    std::vector<int> overdue;
+    for (handed& h : in_flight_) {
+        h.age_ms += elapsed_ms;
+        if (h.age_ms > overdue_ms(h.text.size())) overdue.push_back(h.id);
+    }
+    for (int id : overdue)
+        finished(id);
 }
 
 void speech_queue::stop() {

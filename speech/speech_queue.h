@@ -53,6 +53,13 @@ class speech_queue {
 
     // The service's end (or cancel) event of a message it was handed.
     void finished(int id);
+    // Time passes (the main timer): a message whose end event is overdue is
+    // taken as ended, so a speech service that never reports one (no sound
+    // device) cannot stall the queue for good.
+    void tick(int elapsed_ms);
+    // How long a message of this many bytes may take before it counts as ended.
+    static int overdue_ms(size_t bytes) { return 10000 + int(bytes) * 150; }
+
     // Control+Space: silence now and forget every waiting line (the last
     // prompt is remembered: an unchanged prompt stays unsaid).
     void stop();
@@ -76,9 +83,12 @@ class speech_queue {
     struct handed {
         int id;
         std::string text;
+        int age_ms = 0;
     };
     std::vector<handed> in_flight_;
     int readout_id_ = -1; // the readout being spoken; the queue waits for it
+    int readout_age_ms_ = 0;
+    size_t readout_bytes_ = 0;
     int overflow_ = 0;
     std::string last_prompt_;
     std::function<bool(const std::string&)> filter_;

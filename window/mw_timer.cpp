@@ -75,7 +75,10 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
         });
     }
 
-    if (speech_) speech_->flush_client_text();
+    if (speech_) {
+        speech_->flush_client_text();
+        speech_->queue().tick(main_tick_period());
+    }
     tick_accessible();
 
     if (main_display_has_partial_line()) {

@@ -124,6 +124,25 @@ TEST(SpeechQueue, AReadoutCutsInAndTheCutLinesAreSaidAgain) {
                                      "line 3", "line 4", "line 5"}));
 }
 
+TEST(SpeechQueue, OverdueEndEventsDoNotStallTheQueue) {
+    recording_sink sink;
+    speech_queue q(sink);
+    for (int i = 1; i <= 3; ++i)
+        q.game_line("line " + std::to_string(i));
+    const int limit = speech_queue::overdue_ms(6);
+    q.tick(limit); // not yet overdue
+    EXPECT_EQ(sink.said.size(), 2u);
+    q.tick(1);
+    EXPECT_EQ(sink.texts(), (strings{"line 1", "line 2", "line 3"}));
+    // A readout that never ends lets the queue go on too.
+    q.game_line("line 4");
+    q.readout("health");
+    const size_t said = sink.said.size();
+    q.tick(speech_queue::overdue_ms(6) + 1);
+    EXPECT_FALSE(q.reading_out());
+    EXPECT_GT(sink.said.size(), said);
+}
+
 TEST(SpeechQueue, FiltersSilenceGameAndChannelLinesOnly) {
     recording_sink sink;
     speech_queue q(sink);
