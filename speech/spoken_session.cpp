@@ -37,7 +37,9 @@ void spoken_session::server_text(const char* bytes, int length) {
 void spoken_session::end_batch() {
     if (!enabled_) return;
     flush_client_text();
-    if (game_.has_partial()) queue_.prompt(game_.partial());
+    // A bare "> " is not worth an interruption.
+    const std::string prompt = game_.partial();
+    if (has_words(prompt)) queue_.prompt(prompt);
 }
 
 void spoken_session::channel_text(const std::string& channel, const char* bytes, int length) {

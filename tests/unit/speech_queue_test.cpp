@@ -392,6 +392,15 @@ TEST(SpokenSession, WhatTheWindowShowsIsSaidOnceEach) {
     EXPECT_EQ(heard(sink), expected);
 }
 
+TEST(SpokenSession, APromptWithoutWordsIsNotSaid) {
+    recording_sink sink;
+    spoken_session session(sink);
+    session.set_enabled(true);
+    session.server_text("\n> ", 3);
+    session.end_batch();
+    EXPECT_TRUE(sink.said.empty());
+}
+
 TEST(SpokenSession, AlertsOnTheirEdgesOnly) {
     recording_sink sink;
     spoken_session session(sink);
