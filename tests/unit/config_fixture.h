@@ -44,6 +44,10 @@ class recording_listener : public config_listener {
         events.push_back(background ? "themes+background" : "themes");
     }
     void config_character_changed() override { events.push_back("character"); }
+    void config_speech_changed(bool on) override {
+        events.push_back(on ? "speech on" : "speech off");
+    }
+    void config_speech_filters_changed() override { events.push_back("speech filters"); }
     bool config_start_audio() override {
         events.push_back("start audio");
         return audio_starts;

@@ -333,6 +333,40 @@ TEST_F(config_test, SystemAudioSwitch) {
     EXPECT_EQ(config_->get_system_audio_enable(), 1);
 }
 
+// Speech is a system setting, off by default; --speech turns it on for the
+// run only, and turning it off from the menu ends that too.
+TEST_F(config_test, SpeechSwitchAndTheRunsOverride) {
+    config_->load_system_config();
+    EXPECT_EQ(config_->get_speech_enable(), 0);
+    EXPECT_EQ(config_->get_speech_stop_on_typing(), 1);
+    recording_listener l;
+    config_->set_listener(&l);
+    config_->override_speech_enable();
+    EXPECT_EQ(config_->get_speech_enable(), 1);
+    config_->save_system_config();
+    EXPECT_EQ(read_file(system_file()).find("speech"), std::string::npos);
+    config_->set_speech_enable(0);
+    EXPECT_EQ(config_->get_speech_enable(), 0);
+    EXPECT_EQ(l.events, (std::vector<std::string>{"menu 125 off", "speech off"}));
+    l.events.clear();
+    config_->set_speech_enable(1);
+    config_->set_speech_stop_on_typing(0);
+    EXPECT_EQ(l.events, (std::vector<std::string>{"menu 125 on", "speech on", "menu 126 off"}));
+    config_->save_system_config();
+    VxConfig& c = restart();
+    c.load_system_config();
+    EXPECT_EQ(c.get_speech_enable(), 1);
+    EXPECT_EQ(c.get_speech_stop_on_typing(), 0);
+    // The filters belong to the current character and tell the listener.
+    c.select_character_config("Hero");
+    c.set_listener(&l);
+    l.events.clear();
+    c.set_speech_filters({"misses"});
+    c.set_speech_filters({"misses"});
+    EXPECT_EQ(l.events, (std::vector<std::string>{"speech filters"}));
+    EXPECT_EQ(c.get_speech_filters(), (std::vector<std::string>{"misses"}));
+}
+
 TEST_F(config_test, FailedSaveLeavesThePreviousFileWhole) {
     config_->load_system_config();
     config_->select_character_config("Hero");
