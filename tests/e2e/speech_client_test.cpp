@@ -159,6 +159,23 @@ TEST(SpeechSession, LinesInOrderAtMessageAndLowHealthAtImportant) {
         EXPECT_EQ(q.text.find(";s"), std::string::npos) << q.text;
         EXPECT_EQ(q.text.find("Rat Cellar"), std::string::npos) << q.text; // a tag's payload
     }
+
+    // The keys: a spoken panel and the review cursor answer at "text".
+    s.key("ctrl+shift+h");
+    const std::string gauges =
+        "health 20 of 100, mana 50 of 50, movement 60 of 60, experience 0 percent";
+    EXPECT_TRUE(poll_until([&] { return daemon.index_of(gauges) >= 0; }, 20000)) << daemon.dump();
+    if (daemon.index_of(gauges) >= 0)
+        EXPECT_EQ(daemon.messages()[size_t(daemon.index_of(gauges))].priority, 3);
+    s.key("alt+Up");
+    EXPECT_TRUE(poll_until(
+        [&] {
+            std::vector<queued> m = daemon.messages();
+            return !m.empty() && m.back().priority == 3 && m.back().text != gauges;
+        },
+        20000))
+        << daemon.dump();
+
     s.type("done");
     s.key("Return");
     EXPECT_EQ(s.finish(20000), 0) << s.server_log();
