@@ -4,6 +4,7 @@
 #include "sound/audio_output.h"
 #include "sound/ogg_decode.h"
 #include "tests/support/audio_capture.h"
+#include "tests/support/client_session.h"
 #include "tests/support/process.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x11.h"
@@ -99,14 +100,23 @@ TEST(SoundClient, ASoundTagAndAButtonClickAreHeard) {
     const unsigned long window = x.find_window("Mirethorn - Player Tester", 10000);
     ASSERT_NE(window, 0u);
     int w = 0, h = 0;
-    std::vector<x11_rgb> pixels = x.capture(window, &w, &h);
-    ASSERT_FALSE(pixels.empty());
+    std::vector<x11_rgb> pixels;
     int menu = 0;
-    while (menu < h) {
-        const x11_rgb& p = pixels[size_t(menu) * w + w - 50];
-        if (p.r + p.g + p.b < 300) break;
-        ++menu;
-    }
+    // The title can change before the frame is painted again: wait for the
+    // light menu bar over the top rows before measuring it.
+    poll_until(
+        [&] {
+            pixels = x.capture(window, &w, &h);
+            menu = 0;
+            while (!pixels.empty() && menu < h) {
+                const x11_rgb& p = pixels[size_t(menu) * w + w - 50];
+                if (p.r + p.g + p.b < 300) break;
+                ++menu;
+            }
+            return menu > 0;
+        },
+        10000);
+    ASSERT_FALSE(pixels.empty());
     std::system(("xdotool mousemove --window " + std::to_string(window) + " " +
                  std::to_string(w - 97 - 2 + 48) + " " + std::to_string(menu + 2 + 16 + 10) +
                  " click 1 >/dev/null 2>&1")
