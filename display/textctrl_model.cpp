@@ -522,6 +522,7 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
 void xirr_textctrl_model::rewrap_all() {
     selection_.clear();
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    ++layout_generation_;
     empty_all_lines();
     current_line_ = 0;
     view_line_ = 0;
@@ -532,6 +533,7 @@ void xirr_textctrl_model::rewrap_all() {
 void xirr_textctrl_model::clear_text() {
     selection_.clear();
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    ++layout_generation_;
     empty_all_lines();
     current_line_ = 0;
     tab_column_ = 0;

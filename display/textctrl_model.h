@@ -139,6 +139,8 @@ class xirr_textctrl_model {
     // shift down by that count.
     int drop_oldest_text();
     long long lines_dropped() const { return lines_dropped_; }
+    // Counts the rewraps and clears: every line number from before one is void.
+    long long layout_generation() const { return layout_generation_; }
 
     // ---- diagnostics ----
     int master_chunk_count() const { return int(masters_.size()); }
@@ -232,6 +234,7 @@ class xirr_textctrl_model {
     }
     long long chunks_in_use_ = 0;
     long long lines_dropped_ = 0;
+    long long layout_generation_ = 0;
 
     void (*refresh_)(void*) = nullptr;
     void* refresh_data_ = nullptr;
