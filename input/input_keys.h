@@ -40,6 +40,8 @@ enum class key_action_kind {
     page_down,      // page down only
     function_key,   // text: "f03", "cf03" or "sf03" (echo 0), then unlock
     other_key,      // unlock unless locking scrollback, then pass
+    find_main,      // Control-F: the find bar over the main display
+    find_channel,   // Control-Shift-F: over the current channel display
 };
 
 enum class toggled_setting {
