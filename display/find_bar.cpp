@@ -3,6 +3,7 @@
 #include "display/ansi_display.h"
 #include "display/color_schemes.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ std::deque<std::string> xirr_find_bar::history_;
 xirr_find_bar::xirr_find_bar(xirr_ansi_display* display)
     : wxPanel(display, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "findbar"),
       display_(display), timer_(this), find_(display->text_model()) {
+    // The display's black would otherwise pass to the labels' background.
+    SetOwnBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    SetOwnForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     field_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(220, -1), 0,
                             wxDefaultValidator, "findtext");
     count_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(120, -1));
