@@ -28,6 +28,20 @@ print(b["real_time"] * scale)
 PY
 )
 
+echo "== vexor-bench (find in the scrollback)"
+xvfb-run -a -s "-screen 0 1920x1200x24" env NO_AT_BRIDGE=1 "$build/bench/vexor-bench" \
+  --benchmark_filter='display_find_(next|count)_1m_lines' --benchmark_repetitions=5 \
+  --benchmark_format=json > "$tmp/find.json"
+# The median of each find figure in milliseconds, as "name value" lines.
+python3 - "$tmp/find.json" > "$tmp/find_figures" <<'PY'
+import json, sys
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        print(b["run_name"].split("/")[0], b["real_time"] * scale[b["time_unit"]])
+PY
+find_ms() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/find_figures"; }
+
 echo "== bench/ingest.sh $*"
 bench/ingest.sh --build "$build" --out "$tmp/figures" "$@"
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/figures"; }
@@ -50,6 +64,8 @@ check "RSS of an idle client" "$(figure idle_rss_mb)" "<=" 60 "MB"
 check "start-up to a connected, painted window" "$(figure startup_s)" "<=" 0.3 "s"
 check "idle processor share" "$(figure idle_cpu_percent)" "<=" 0.5 "%"
 check "full repaint 1920x1080, 1,000,000 lines" "$repaint_ms" "<=" 5 "ms"
+check "find the next match, 1,000,000 lines" "$(find_ms display_find_next_1m_lines)" "<=" 20 "ms"
+check "count every match, 1,000,000 lines" "$(find_ms display_find_count_1m_lines)" "<=" 200 "ms"
 if [ -n "$(figure flood_typed_line_worst_ms)" ]; then
   check "typed line reaches the server during a flood" "$(figure flood_typed_line_worst_ms)" \
     "<=" 100 "ms"

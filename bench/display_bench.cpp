@@ -3,6 +3,7 @@
 // million lines against a hundred, and rewrapping a million lines.
 #include "bench/bench.h"
 #include "display/ansi_display_core.h"
+#include "display/text_find.h"
 #include "display/textctrl_model.h"
 #include "display/textctrl_painting.h"
 #include "graphics/bitmap.h"
@@ -240,3 +241,53 @@ BENCHMARK(display_full_repaint_1920x1080)
     ->Iterations(21)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+namespace {
+
+// The repaint's million lines, with one line that names a password 10,000
+// lines above the newest.
+xirr_textctrl_model& find_content() {
+    static xirr_textctrl_model* m = [] {
+        auto* model = new xirr_textctrl_model;
+        fixed_metrics(*model, 1000, 1000);
+        fill_lines(*model, 990000);
+        model->append_text("Brenna whispers: the password is swordfish.\n");
+        fill_lines(*model, 9999);
+        return model;
+    }();
+    return *m;
+}
+
+} // namespace
+
+// From the newest line to the nearest match, 10,000 lines up.
+void display_find_next_1m_lines(benchmark::State& state) {
+    xirr_textctrl_model& m = find_content();
+    xirr_text_find find(m);
+    find.set_pattern(xirr_text_pattern("swordfish", false, false));
+    for (auto _ : state) {
+        find.reset();
+        find.start(xirr_text_find::older, false);
+        while (!find.run(1 << 30)) {
+        }
+    }
+    xirr_text_find::match at;
+    if (!find.current(&at) || m.get_line_count() - at.row != 10000)
+        state.SkipWithError("the match was not where it was put");
+}
+BENCHMARK(display_find_next_1m_lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every match of a common word in the whole store, as the bar counts them.
+void display_find_count_1m_lines(benchmark::State& state) {
+    xirr_textctrl_model& m = find_content();
+    xirr_text_find find(m);
+    long long total = 0;
+    for (auto _ : state) {
+        find.set_pattern(xirr_text_pattern("goblin", false, false));
+        while (!find.count(1 << 30)) {
+        }
+        total = find.total();
+    }
+    state.counters["matches"] = double(total);
+}
+BENCHMARK(display_find_count_1m_lines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -132,7 +132,10 @@ enum setting_effect : unsigned {
     X(channel_window_dupe, 1, keep_low_bit, always, check_item(config_menu::channel_dupe),         \
       no_hook, mark)                                                                               \
     X(colorflash_enable, 1, keep_low_bit, always, check_item(config_menu::color_flash), no_hook,   \
-      mark)
+      mark)                                                                                        \
+    X(split_scrollback, 0, keep_low_bit, always, check_item(config_menu::split_scrollback),        \
+      hook_split_view, no_effect)                                                                  \
+    X(split_share, 250, range_or(1, 1000, 250), always, no_menu, hook_split_view, no_effect)
 
 // One name per row, for indexing the generated descriptors.
 enum class char_setting_id : int {

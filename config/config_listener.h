@@ -31,6 +31,7 @@ enum : int {
     number_pad = 29,
     main_scrollbar = 30,
     locking_scrollback = 31,
+    split_scrollback = 115,
     url_linking = 32,
     compact_font = 33,
     enable_sounds = 34,
@@ -100,6 +101,8 @@ class config_listener {
     // display, sky bar, channel window, automap size, scrollbar and layout from it, hand the
     // shared fonts to every panel (which stores them back through set_*_font_from) and relayout.
     virtual void config_character_changed() {}
+    // The split view's setting or its share changed.
+    virtual void config_split_view_changed() {}
     // Audio output; start returns false when no output could be opened.
     virtual bool config_start_audio() { return true; }
     virtual void config_stop_audio() {}

@@ -120,6 +120,10 @@ void hook_background(VxConfig& c, int) {
     if (c.listener()) c.listener()->config_themes_changed(true);
 }
 
+void hook_split_view(VxConfig& c, int) {
+    if (c.listener()) c.listener()->config_split_view_changed();
+}
+
 void hook_channel_window(VxConfig& c, int value) {
     show_panel(c, config_panel::channel_window, value);
 }

@@ -1,10 +1,13 @@
 #include "display/ansi_display.h"
 
+#include "display/find_bar.h"
+#include "display/textctrl_painting.h"
 #include "graphics/bitmap.h"
 
 #include <wx/filedlg.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -87,7 +90,15 @@ void xirr_ansi_display::layout_children() {
     const int shown = scrollbar_shown_ ? s : 0;
     unlock_scrolling();
     scrollbar_->Show(scrollbar_shown_ != 0);
-    text_->set_size_and_position(inset, inset, w - 2 * inset - shown, h - 2 * inset);
+    // An open find bar takes a strip at the top of the text.
+    int bar = 0;
+    if (find_bar_ && find_bar_->IsShown()) {
+        bar = find_bar_->GetBestSize().GetHeight();
+        find_bar_->SetSize(inset, inset, w - 2 * inset - shown, bar);
+        find_bar_->Layout();
+    }
+    text_->set_size_and_position(inset, inset + bar, w - 2 * inset - shown, h - 2 * inset - bar);
+    update_split();
     update_scrollbar();
 }
 
@@ -206,10 +217,55 @@ int xirr_ansi_display::scrollbar_width() const {
     return s > 0 ? s : 16;
 }
 
+void xirr_ansi_display::open_find_bar() {
+    if (!find_bar_) find_bar_ = new xirr_find_bar(this);
+    find_bar_->open();
+}
+
+void xirr_ansi_display::enable_split(bool on) {
+    if (on == split_enabled_) return;
+    split_enabled_ = on;
+    update_split();
+}
+
+void xirr_ansi_display::set_split_share(int per_mille) {
+    per_mille = std::clamp(per_mille, 1, 1000);
+    if (per_mille == split_share_) return;
+    split_share_ = per_mille;
+    update_split();
+}
+
+void xirr_ansi_display::drag_split_to(int y) {
+    const int height = text_model().client_height();
+    if (height <= 0) return;
+    split_share_ = std::clamp((height - y) * 1000 / height, 1, 1000);
+    update_split();
+}
+
+void xirr_ansi_display::split_drag_ended() {
+    if (split_listener_) split_listener_(split_share_, split_listener_data_);
+}
+
+void xirr_ansi_display::update_split() {
+    xirr_textctrl_model& m = text_model();
+    const int h = m.line_height();
+    int lower = 0;
+    if (split_enabled_ && !is_live() && h > 0) {
+        // Three lines at least on either side, or no split at all.
+        const int height = m.client_height() - split_divider_height;
+        const int rows = std::min(std::max(height * split_share_ / 1000 / h, 3), height / h - 3);
+        if (rows >= 3) lower = rows * h + split_divider_height;
+    }
+    if (lower == m.split_height()) return;
+    m.set_split_height(lower);
+    text_->Refresh(false);
+}
+
 void xirr_ansi_display::Refresh(bool erase_background, const wxRect* rect) {
     xirr_embedded_window::Refresh(erase_background, rect);
     // Null only while the bases are being built.
     if (!text_) return;
+    update_split();
     text_->Refresh(false);
     update_scrollbar();
 }

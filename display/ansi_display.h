@@ -9,6 +9,8 @@
 
 #include <wx/scrolbar.h>
 
+class xirr_find_bar;
+
 class xirr_ansi_scrollbar : public wxScrollBar {
   public:
     explicit xirr_ansi_scrollbar(wxWindow* parent);
@@ -28,6 +30,29 @@ class xirr_ansi_display : public xirr_embedded_window, public xirr_ansi_display_
     int scrollbar_shown() const { return scrollbar_shown_; }
     void set_border(int flag);
     void flash_border();
+
+    // ---- find ----
+    // Opens the find bar over this display (made on first use), focused.
+    void open_find_bar();
+    // The bar, or null before the first open.
+    xirr_find_bar* find_bar() { return find_bar_; }
+
+    // ---- split view ----
+    // While not live, the newest lines show below a divider in the lower
+    // `per_mille` share of the text (never less than three lines).
+    void enable_split(bool on);
+    bool split_enabled() const { return split_enabled_; }
+    void set_split_share(int per_mille);
+    int split_share() const { return split_share_; }
+    static constexpr int default_split_share = 250;
+    // Where a dragged share goes when the drag ends (the per-character setting).
+    void set_split_share_listener(void (*listener)(int per_mille, void* data), void* data) {
+        split_listener_ = listener;
+        split_listener_data_ = data;
+    }
+    // The divider dragged to `y` in the text control, and let go.
+    void drag_split_to(int y);
+    void split_drag_ended();
 
     // Repaints the border, the text control and the scroll bar.
     void Refresh(bool erase_background = true, const wxRect* rect = nullptr) override;
@@ -62,6 +87,14 @@ class xirr_ansi_display : public xirr_embedded_window, public xirr_ansi_display_
     int scrollbar_shown_ = 1;
     int bordered_ = 1;
     int drawn_flash_step_ = -1;
+    // Toolkit-owned child, made on first use.
+    xirr_find_bar* find_bar_ = nullptr;
+
+    void update_split();
+    bool split_enabled_ = false;
+    int split_share_ = default_split_share;
+    void (*split_listener_)(int, void*) = nullptr;
+    void* split_listener_data_ = nullptr;
 };
 
 // The "Save Logfile" dialog and writer for a display (the main display).

@@ -410,7 +410,7 @@ void xirr_ansi_display_core::lock_scrolling() {
 }
 
 void xirr_ansi_display_core::unlock_scrolling() {
-    if (live_) return;
+    if (live_ || view_held_) return;
     live_ = 1;
     text_.set_frozen(0);
     sync_to_bottom();
@@ -418,10 +418,30 @@ void xirr_ansi_display_core::unlock_scrolling() {
     refresh_status_bar();
 }
 
+void xirr_ansi_display_core::show_row(int row) {
+    if (live_) {
+        live_ = 0;
+        text_.set_frozen(1);
+        refresh_status_bar();
+    }
+    const int l = text_.get_line_count();
+    const int v = text_.lines_above_split();
+    int position;
+    if (text_.is_top_anchored())
+        position = std::clamp(row - v / 2, 0, std::max(l + 1 - v, 0));
+    else
+        position = std::clamp(row + v / 2, std::min(v - 1, l), l);
+    scroll_position_ = position;
+    text_.set_view_line(position);
+    update_scrollbar();
+    request_refresh();
+}
+
 void xirr_ansi_display_core::scroll_by_lines(int d) {
     const int l = text_.get_line_count();
     const int v = text_.get_visible_line_count();
-    int bottom = l, lowest = v - 1;
+    // Above a split fewer lines show: the top line must still come into view.
+    int bottom = l, lowest = text_.lines_above_split() - 1;
     if (text_.is_top_anchored()) {
         bottom = l + 1 - v;
         lowest = 0;

@@ -109,6 +109,12 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void page_down();
     void scroll_to_position(int p);
     int is_live() const { return live_; }
+    // While held (the find bar is open) the display stays where it was put:
+    // nothing returns it to live until the hold ends.
+    void hold_view(bool held) { view_held_ = held; }
+    bool view_held() const { return view_held_; }
+    // Leaves live scrolling and shows `row` in the middle of the lines in view.
+    void show_row(int row);
     void set_no_scroll_lock(int flag) { no_scroll_lock_ = flag ? 1 : 0; }
     int scroll_position() const { return scroll_position_; }
 
@@ -167,6 +173,7 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     int suspended_ = 0;
 
     int live_ = 1;
+    bool view_held_ = false;
     int scroll_position_ = 0;
     int no_scroll_lock_ = 0;
 

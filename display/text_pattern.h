@@ -3,7 +3,8 @@
 // unless asked) or a regular expression, run by RE2, whose linear time means
 // no pattern can hang the caller. A match never spans a line feed, so callers
 // may search many lines joined by '\n' at once; ^ and $ match at line ends.
-// Empty matches are not reported.
+// Empty matches are not reported. Plain text is searched without RE2
+// (sixteen bytes at a time), since that is what nearly every search is.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ class xirr_text_pattern {
     xirr_text_pattern& operator=(xirr_text_pattern&&) noexcept;
 
     // Whether the pattern can match anything: compiled and not empty.
-    bool ok() const { return re_ != nullptr; }
+    bool ok() const { return re_ != nullptr || !needle_.empty(); }
     // Why the pattern did not compile; empty when it did (or was empty).
     const std::string& error() const { return error_; }
 
@@ -39,6 +40,13 @@ class xirr_text_pattern {
     size_t count(const char* text, size_t length) const;
 
   private:
+    bool find_plain(const unsigned char* text, size_t length, size_t from, match* found) const;
+
     std::unique_ptr<re2::RE2> re_;
     std::string error_;
+    // Plain text: the needle with its case folded (when folding) and the
+    // fold of each byte.
+    std::string needle_;
+    bool spans_line_feed_ = false;
+    unsigned char fold_[256];
 };

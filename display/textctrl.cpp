@@ -78,7 +78,7 @@ void xirr_textctrl::render(xirr_bitmap& bitmap) {
     xirr_pixel_lock lock(bitmap);
     if (!lock.ok()) return;
     static const glyph_set no_glyphs;
-    repaint_internal(model_, lock.view(), font_ ? font_->glyphs() : no_glyphs);
+    repaint_internal(model_, lock.view(), font_ ? font_->glyphs() : no_glyphs, marks_);
 }
 
 // ---------------------------------------------------------------- animation
@@ -130,7 +130,33 @@ bool xirr_textctrl::animation_callback(int elapsed_ms) {
 
 // ---------------------------------------------------------------- mouse
 
+bool xirr_textctrl::divider_mouse(wxMouseEvent& event) {
+    const int split = model_.split_height();
+    if (!owner_ || (!split && !dragging_divider_)) return false;
+    const int divider = model_.client_height() - split;
+    const bool near =
+        event.GetY() >= divider - 2 && event.GetY() < divider + split_divider_height + 2;
+    if (dragging_divider_) {
+        if (event.LeftUp() || !event.LeftIsDown()) {
+            dragging_divider_ = false;
+            release_mouse();
+            owner_->split_drag_ended();
+        } else if (event.Dragging()) {
+            owner_->drag_split_to(event.GetY());
+        }
+        return true;
+    }
+    SetCursor(near ? wxCursor(wxCURSOR_SIZENS) : wxNullCursor);
+    if (near && event.LeftDown()) {
+        dragging_divider_ = true;
+        capture_mouse();
+        return true;
+    }
+    return false;
+}
+
 void xirr_textctrl::on_mouse(wxMouseEvent& event) {
+    if (divider_mouse(event)) return;
     xirr_textctrl_mouse m;
     m.x = event.GetX();
     m.y = event.GetY();
@@ -153,6 +179,10 @@ void xirr_textctrl::on_mouse(wxMouseEvent& event) {
 }
 
 void xirr_textctrl::on_capture_lost(wxMouseCaptureLostEvent&) {
+    if (dragging_divider_) {
+        dragging_divider_ = false;
+        if (owner_) owner_->split_drag_ended();
+    }
     model_.selection().capture_lost(*this);
     Refresh(false);
 }

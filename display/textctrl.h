@@ -5,6 +5,7 @@
 // copying, links and scrolling of its owning display.
 #include "display/color_flash.h"
 #include "display/textctrl_model.h"
+#include "display/textctrl_painting.h"
 #include "graphics/font.h"
 #include "panels/embedded_window.h"
 
@@ -34,6 +35,12 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     void clear_text() { model_.clear_text(); }
     void set_view_line(int n) { model_.set_view_line(n); }
     int scroll_to_top_position(int p) { return model_.scroll_to_top_position(p); }
+
+    // The find bar's matches to mark while it is open; null: none.
+    void set_find_marks(xirr_find_marks* marks) {
+        marks_ = marks;
+        Refresh(false);
+    }
 
     // Starts a colour flash ("colorflash" tag arguments).
     void parse_colorflash(const char* arguments);
@@ -68,6 +75,8 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
 
   private:
     void on_mouse(wxMouseEvent& event);
+    // The split's divider: a press near it drags it; true when the event was its.
+    bool divider_mouse(wxMouseEvent& event);
     void on_capture_lost(wxMouseCaptureLostEvent& event);
     void on_focus(wxFocusEvent& event);
     void start_counter(int steps, int period_ms);
@@ -78,4 +87,6 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     xirr_color_flash color_flash_;
     std::unique_ptr<xirr_font> font_;
     xirr_ansi_display* owner_ = nullptr;
+    xirr_find_marks* marks_ = nullptr;
+    bool dragging_divider_ = false;
 };

@@ -203,6 +203,11 @@ int xirr_textctrl_model::get_visible_line_count() const {
     return std::max(client_height_ / line_height_, 1);
 }
 
+int xirr_textctrl_model::lines_above_split() const {
+    if (line_height_ <= 0) return get_visible_line_count();
+    return std::max((client_height_ - split_height()) / line_height_, 1);
+}
+
 void xirr_textctrl_model::get_max_char_size(int* width, int* height) const {
     int widest = 0;
     for (int c = 32; c <= 126; ++c)
@@ -522,6 +527,7 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
 void xirr_textctrl_model::rewrap_all() {
     selection_.clear();
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    ++layout_generation_;
     empty_all_lines();
     current_line_ = 0;
     view_line_ = 0;
@@ -532,6 +538,7 @@ void xirr_textctrl_model::rewrap_all() {
 void xirr_textctrl_model::clear_text() {
     selection_.clear();
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    ++layout_generation_;
     empty_all_lines();
     current_line_ = 0;
     tab_column_ = 0;

@@ -120,6 +120,13 @@ class xirr_textctrl_model {
     void set_frozen(int flag) { frozen_ = flag ? 1 : 0; }
     int is_frozen() const { return frozen_; }
     void set_top_anchored(int flag) { top_anchored_ = flag ? 1 : 0; }
+    // The split view: the bottom `pixels` of a bottom-anchored control show
+    // the newest lines below a divider, the view line naming the last line
+    // above it. 0: no split.
+    void set_split_height(int pixels) { split_height_ = pixels > 0 ? pixels : 0; }
+    int split_height() const { return top_anchored_ ? 0 : split_height_; }
+    // Lines shown above the split (all visible lines without one), at least 1.
+    int lines_above_split() const;
     int is_top_anchored() const { return top_anchored_; }
     // Characters of a line, joined (copies; for links and tests).
     std::string line_text(int index) const;
@@ -139,6 +146,8 @@ class xirr_textctrl_model {
     // shift down by that count.
     int drop_oldest_text();
     long long lines_dropped() const { return lines_dropped_; }
+    // Counts the rewraps and clears: every line number from before one is void.
+    long long layout_generation() const { return layout_generation_; }
 
     // ---- diagnostics ----
     int master_chunk_count() const { return int(masters_.size()); }
@@ -186,6 +195,7 @@ class xirr_textctrl_model {
     xirr_color foreground_{255, 255, 255};
 
     int top_anchored_ = 0;
+    int split_height_ = 0;
     int view_line_ = 0;
     int frozen_ = 0;
     int current_line_ = 0;
@@ -232,6 +242,7 @@ class xirr_textctrl_model {
     }
     long long chunks_in_use_ = 0;
     long long lines_dropped_ = 0;
+    long long layout_generation_ = 0;
 
     void (*refresh_)(void*) = nullptr;
     void* refresh_data_ = nullptr;

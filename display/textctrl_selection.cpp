@@ -67,6 +67,13 @@ void xirr_textctrl_selection::translate_xy_to_line_and_offset(int x, int y, int*
     if (model_.is_top_anchored()) {
         base = std::max(base, 0);
         y0 = 0;
+    } else if (const int split = model_.split_height()) {
+        // Below the divider the newest lines show; above it, the view line's.
+        const int upper = model_.client_height() - split;
+        if (y >= upper)
+            base = last;
+        else
+            y0 = upper - h;
     }
     int d = y - y0;
     int rows = d >= 0 ? d / h : -((-d + h - 1) / h);

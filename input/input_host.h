@@ -39,6 +39,8 @@ class input_host {
     virtual bool channel_display_is_live() = 0;
     virtual void unlock_channel_display() = 0;
     virtual void clear_channel_selection() = 0;
+    // The find bar over the main display, or over the current channel display.
+    virtual void open_find(bool channel) {}
 
     // Window operations of the shortcuts: text font one point larger or smaller
     // (with the display back to live), popup button 1..10 toggled, the automap

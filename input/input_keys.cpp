@@ -145,6 +145,8 @@ key_action control_row(int k, bool shift, bool logged_in) {
     case '_':
     case VXK_NUMPAD_SUBTRACT:
         return make(shift ? kind::channel_shorter : kind::font_smaller);
+    case 'F':
+        return make(shift ? kind::find_channel : kind::find_main);
     case 'M':
         return make(kind::toggle_automap);
     case 'P':

@@ -43,6 +43,8 @@ enum class key_action_kind {
     stop_speech,    // Control-Space
     speak_panel,    // Control-Shift and a letter: number is the letter
     review,         // Alt and a cursor key: number is the review_move
+    find_main,      // Control-F: the find bar over the main display
+    find_channel,   // Control-Shift-F: over the current channel display
 };
 
 // The review cursor's moves (Alt with Up, Down, Left, Right, Home, End, Page

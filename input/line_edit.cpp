@@ -392,6 +392,12 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
     case kind::review:
         host_->review(review_move(action.number));
         return;
+    case kind::find_main:
+        host_->open_find(false);
+        return;
+    case kind::find_channel:
+        host_->open_find(true);
+        return;
     case kind::other_key:
         if (!host_->main_display_is_live() && !config.get_locking_scrollback_enable())
             host_->unlock_main_display();

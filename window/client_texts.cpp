@@ -56,6 +56,8 @@ text_steps keyboard_shortcuts_text(bool logged_in) {
         "\nControl }         - increase input window size",
         "\nControl 1-9       - quick open/close of popup windows",
         "\nControl-Shift 1-9 - quick enable/disable of various features",
+        "\nControl F         - find in the main text (Enter older, Shift-Enter newer)",
+        "\nControl-Shift F   - find in the current channel's text",
     };
     for (const char* line : lines)
         print(s, line);

@@ -57,6 +57,7 @@ wxMenu* preferences_menu() {
     m->AppendSeparator();
     m->AppendCheckItem(main_scrollbar, "Main Scrollbar");
     m->AppendCheckItem(locking_scrollback, "Locking Scrollback");
+    m->AppendCheckItem(split_scrollback, "Split Scrollback");
     m->AppendCheckItem(url_linking, "Enable URL Linking");
     m->AppendSeparator();
     m->AppendCheckItem(enable_sounds, "Enable Sounds");

@@ -162,6 +162,7 @@ class xirr_mw : public xirr_frame,
     void config_layout_changed() override { rebuild_layout(); }
     void config_themes_changed(bool background_changed) override;
     void config_character_changed() override;
+    void config_split_view_changed() override;
     int send_command(const char* text, int echo) override {
         return session_.send_command(text, echo);
     }
@@ -302,6 +303,7 @@ class xirr_mw : public xirr_frame,
     bool channel_display_is_live() override;
     void unlock_channel_display() override;
     void clear_channel_selection() override;
+    void open_find(bool channel) override;
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;

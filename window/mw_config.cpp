@@ -9,6 +9,7 @@
 #include "panels/status_display.h"
 #include "panels/themes.h"
 #include "sound/audio_output.h"
+#include "window/main_display.h"
 #include "window/menus.h"
 
 void xirr_mw::config_menu_check(int menu_id, bool checked) {
@@ -69,8 +70,15 @@ void xirr_mw::config_character_changed() {
     apply_text_font();
     apply_button_font();
     config_speech_filters_changed();
+    config_split_view_changed();
     layout();
     Refresh();
+}
+
+void xirr_mw::config_split_view_changed() {
+    const VxConfig& c = VxConfig::instance();
+    main_display()->set_split_share(c.get_split_share());
+    main_display()->enable_split(c.get_split_scrollback() != 0);
 }
 
 void xirr_mw::apply_text_font() {

@@ -33,6 +33,8 @@ xirr_main_window* xirr_mw::main_display() {
         main_display_->set_font(xirr_font(xirr_shared_fonts::instance().text_font()));
         xirr_textctrl::set_url_opener(open_url_from_link, this);
         xirr_textctrl::set_focus_handler(focus_to_command_input, this);
+        main_display_->set_split_share_listener(
+            [](int per_mille, void*) { VxConfig::instance().set_split_share(per_mille); }, nullptr);
     }
     return main_display_;
 }

@@ -69,6 +69,13 @@ void xirr_mw::unlock_channel_display() {
     if (channel_window_) channel_window_->current_display()->unlock_scrolling();
 }
 
+void xirr_mw::open_find(bool channel) {
+    if (!channel)
+        main_display()->open_find_bar();
+    else if (channel_window_ && channel_window_->shown())
+        channel_window_->current_display()->open_find_bar();
+}
+
 void xirr_mw::clear_channel_selection() {
     if (channel_window_) channel_window_->current_display()->text_control()->clear_selection();
 }

@@ -147,6 +147,9 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case locking_scrollback:
         toggle(&VxConfig::get_locking_scrollback_enable, &VxConfig::set_locking_scrollback_enable);
         return;
+    case split_scrollback:
+        toggle(&VxConfig::get_split_scrollback, &VxConfig::set_split_scrollback);
+        return;
     case url_linking:
         toggle(&VxConfig::get_url_hotlinking, &VxConfig::set_url_hotlinking);
         return;

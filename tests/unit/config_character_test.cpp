@@ -137,6 +137,9 @@ TEST_F(config_test, SavedFileHasTheClassicLayoutByteForByte) {
                                  "  <channel_window_height>25</channel_window_height>\n"
                                  "  <channel_window_dupe>1</channel_window_dupe>\n"
                                  "  <colorflash_enable>1</colorflash_enable>\n"
+                                 // The split view's two settings follow the classic ones.
+                                 "  <split_scrollback>0</split_scrollback>\n"
+                                 "  <split_share>250</split_share>\n"
                                  "  <popup_window_list>\n"
                                  "    <single_popup_window>\n"
                                  "      <name>inventory</name>\n"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,4 +103,45 @@ TEST(DisplayTextPattern, AVeryLargeRegexIsRefusedNotBuilt) {
     xirr_text_pattern p("((((a{100}){100}){100}){100})", false, true);
     EXPECT_FALSE(p.ok());
     EXPECT_FALSE(p.error().empty());
+}
+
+TEST(DisplayTextPattern, PlainTextAgreesWithTheRegexEngine) {
+    // Plain text has its own scan: it must find what RE2 finds for the same
+    // text quoted, in every case and at every offset.
+    const std::string text = "aAbAB abab\nBABA ab aab  xAaAbb\xc9\xe9 ba ";
+    const std::vector<std::string> needles = {"a",
+                                              "ab",
+                                              "AB",
+                                              "aab",
+                                              "bab",
+                                              "b ",
+                                              " a",
+                                              "abab",
+                                              "\xe9\xc9",
+                                              "a\nb",
+                                              "z",
+                                              "baba",
+                                              text.substr(3, 20)};
+    for (const std::string& needle : needles)
+        for (bool case_sensitive : {false, true}) {
+            SCOPED_TRACE(needle + (case_sensitive ? " (case)" : ""));
+            std::string quoted;
+            for (char c : needle)
+                quoted += c == '\n' ? std::string("\\n") : "\\x" + [c] {
+                    char hex[3];
+                    std::snprintf(hex, sizeof hex, "%02x", (unsigned char)c);
+                    return std::string(hex);
+                }();
+            xirr_text_pattern plain(needle, case_sensitive, false);
+            xirr_text_pattern regex(quoted, case_sensitive, true);
+            ASSERT_TRUE(regex.ok()) << regex.error();
+            for (size_t from = 0; from <= text.size(); ++from) {
+                xirr_text_pattern::match a{}, b{};
+                const bool found_plain = plain.find(text.data(), text.size(), from, &a);
+                ASSERT_EQ(found_plain, regex.find(text.data(), text.size(), from, &b)) << from;
+                if (found_plain) {
+                    EXPECT_EQ(a.begin, b.begin) << from;
+                }
+            }
+        }
 }

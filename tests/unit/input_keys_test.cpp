@@ -121,6 +121,8 @@ TEST(InputKeys, ControlTable) {
         {'1', true, kind::toggle_automap, 0, toggled_setting::none},
         {'!', true, kind::toggle_automap, 0, toggled_setting::none},
         {'M', false, kind::toggle_automap, 0, toggled_setting::none},
+        {'F', false, kind::find_main, 0, toggled_setting::none},
+        {'F', true, kind::find_channel, 0, toggled_setting::none},
         {'2', true, kind::toggle_setting, 0, toggled_setting::group_status_display},
         {'3', true, kind::toggle_setting, 0, toggled_setting::hpbar_enable},
         {'#', true, kind::toggle_setting, 0, toggled_setting::hpbar_enable},

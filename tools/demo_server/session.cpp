@@ -478,9 +478,11 @@ std::string demo_help_text() {
            "The buttons at the right were set by this server; F1 to F4 do the same.\n"
            "The buttons at the bottom open this server's windows, Who and Journal\n"
            "(also the Popups menu, or Control 1 and 2); the journal notes each room.\n"
-           "//commands lists the client's own commands, //help its keys.\n"
+           "Control+F finds words in the text above (Enter: the older one, Escape: back);\n"
+           "Preferences > Split Scrollback keeps new text in view while you read back.\n"
            "To hear the game spoken, turn on Preferences > Speech (or start the client\n"
-           "with --speech); Control Space stops it, Alt and the arrows read back.\n";
+           "with --speech); Control Space stops it, Alt and the arrows read back.\n"
+           "//commands lists the client's own commands, //help its keys.\n";
 }
 
 std::string tag(const std::string& name, const std::string& data) {
