@@ -121,6 +121,16 @@ TEST_F(DisplayFind, MarksMatchesInTheSchemesColoursAndHoldsTheView) {
     bar->settle();
     EXPECT_EQ(bar->count_text(), "119 of 200");
 
+    // Several matches on one row are each marked, the gaps between them not.
+    bar->field()->SetValue("i");
+    bar->settle();
+    const std::string row117 = "line 117 a goblin strikes";
+    for (size_t k = 0; k < row117.size(); ++k) {
+        const xirr_color want =
+            row117[k] == 'i' ? scheme(scheme_cyan + scheme_normal) : xirr_color(0, 0, 0);
+        EXPECT_EQ(cell(117, int(k)), want) << k;
+    }
+
     // An invalid pattern says why and marks nothing.
     bar->regex_toggle()->SetValue(true);
     bar->field()->SetValue("gob(");
