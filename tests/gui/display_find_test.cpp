@@ -149,6 +149,22 @@ TEST_F(DisplayFind, MarksMatchesInTheSchemesColoursAndHoldsTheView) {
     EXPECT_TRUE(display->is_live());
     EXPECT_EQ(model().view_line(), model().get_line_count());
     EXPECT_EQ(xirr_find_bar::history().front(), "gob(lin");
+
+    // Alt+Up and Alt+Down recall the searches, the newest first.
+    display->open_find_bar();
+    auto alt_key = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetAltDown(true);
+        bar->field()->GetEventHandler()->ProcessEvent(key);
+    };
+    alt_key(WXK_UP);
+    EXPECT_EQ(bar->field()->GetValue(), "goblin");
+    bar->settle();
+    EXPECT_FALSE(display->is_live()) << "a recalled search finds again";
+    alt_key(WXK_DOWN);
+    EXPECT_EQ(bar->field()->GetValue(), "gob(lin");
+    bar->close();
 }
 
 TEST_F(DisplayFind, TheSplitKeepsTheUpperPartWhileNewTextShowsBelow) {
