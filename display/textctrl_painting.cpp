@@ -26,16 +26,17 @@ struct row_marks {
     const xirr_text_find::row_piece* last = nullptr;
     const xirr_find_marks* colors = nullptr;
 
-    // The piece that covers byte k, or null.
-    const xirr_text_find::row_piece* at(long long k) const {
-        for (const auto* p = first; p != last; ++p)
-            if (k >= p->from && k < p->to) return p;
-        return nullptr;
+    // The piece that covers byte k, or null; k only grows along a row, and
+    // the pieces are in order, so each is passed once.
+    const xirr_text_find::row_piece* at(long long k) {
+        while (first != last && first->to <= k)
+            ++first;
+        return first != last && k >= first->from ? first : nullptr;
     }
 };
 
 void draw_line(const xirr_textctrl_model& model, const pixel_view& view, const glyph_set& glyphs,
-               int index, int y, const row_marks& marks) {
+               int index, int y, row_marks marks) {
     const xirr_textctrl_line* line = model.get_line(index);
     if (!line) return;
     // Which characters of this line are selected: [from, to], both inclusive.

@@ -121,6 +121,16 @@ TEST_F(DisplayFind, MarksMatchesInTheSchemesColoursAndHoldsTheView) {
     bar->settle();
     EXPECT_EQ(bar->count_text(), "119 of 200");
 
+    // Several matches on one row are each marked, the gaps between them not.
+    bar->field()->SetValue("i");
+    bar->settle();
+    const std::string row117 = "line 117 a goblin strikes";
+    for (size_t k = 0; k < row117.size(); ++k) {
+        const xirr_color want =
+            row117[k] == 'i' ? scheme(scheme_cyan + scheme_normal) : xirr_color(0, 0, 0);
+        EXPECT_EQ(cell(117, int(k)), want) << k;
+    }
+
     // An invalid pattern says why and marks nothing.
     bar->regex_toggle()->SetValue(true);
     bar->field()->SetValue("gob(");
@@ -139,6 +149,22 @@ TEST_F(DisplayFind, MarksMatchesInTheSchemesColoursAndHoldsTheView) {
     EXPECT_TRUE(display->is_live());
     EXPECT_EQ(model().view_line(), model().get_line_count());
     EXPECT_EQ(xirr_find_bar::history().front(), "gob(lin");
+
+    // Alt+Up and Alt+Down recall the searches, the newest first.
+    display->open_find_bar();
+    auto alt_key = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetAltDown(true);
+        bar->field()->GetEventHandler()->ProcessEvent(key);
+    };
+    alt_key(WXK_UP);
+    EXPECT_EQ(bar->field()->GetValue(), "goblin");
+    bar->settle();
+    EXPECT_FALSE(display->is_live()) << "a recalled search finds again";
+    alt_key(WXK_DOWN);
+    EXPECT_EQ(bar->field()->GetValue(), "gob(lin");
+    bar->close();
 }
 
 TEST_F(DisplayFind, TheSplitKeepsTheUpperPartWhileNewTextShowsBelow) {
