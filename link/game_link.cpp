@@ -90,7 +90,9 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
             return connection_.read_error() == 0 ? link_result::closed : link_result::lost;
         }
         took_data_ = true;
+        if (recorder_) recorder_->server_piece(buffer, n);
         process_socket_data(buffer, n, sink);
+        if (recorder_) recorder_->server_piece_done();
         // Something the piece set off may have ended the connection already.
         if (!was_connected_) return link_result::ok;
         taken += n;
