@@ -12,7 +12,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -53,7 +55,7 @@ struct replay_sink : journal_player_sink {
 };
 
 // The transcript recorded as the live session records it: one record per read.
-std::string record_transcript(const std::string& folder, journal_recorder& recorder) {
+std::string record_transcript(journal_recorder& recorder) {
     const std::string& t = big_transcript();
     recorder.connection_started("localhost:3102");
     const std::string path = recorder.current_path();
@@ -63,30 +65,76 @@ std::string record_transcript(const std::string& folder, journal_recorder& recor
         recorder.server_piece_done();
         recorder.tick();
     }
-    recorder.connection_ended("Connection closed by server.");
     return path;
 }
 
 } // namespace
 
+// The cost of recording on the ingesting (GUI) thread while it ingests: the
+// transcript goes through the decoder into a display as in display_ingest_20mb,
+// each piece read into the journal's memory and recorded, as the link does.
+// The time reported is the time spent in the recorder's calls (the record's
+// head, handing 128 KB at a time to the writer thread); ingest_ms is the
+// whole ingest with them. The file is
+// closed untimed: writer_wait_ms is how long that waited for the writer thread.
 void journal_write_20mb(benchmark::State& state) {
     const std::string& t = big_transcript();
+    double wait_ms = 0, ingest_ms = 0;
+    using clock = std::chrono::steady_clock;
+    auto ms_between = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     for (auto _ : state) {
-        state.PauseTiming();
         const std::string folder = bench_folder();
         journal_settings settings;
         settings.root = folder + "/journal";
         journal_recorder recorder;
         recorder.configure(settings);
-        state.ResumeTiming();
-        record_transcript(folder, recorder);
-        state.PauseTiming();
+        recorder.connection_started("localhost:3102");
+        auto model = std::make_unique<xirr_textctrl_model>();
+        int widths[256] = {0};
+        for (int c = 32; c <= 126; ++c)
+            widths[c] = 7;
+        model->set_metrics(widths, 15);
+        model->set_client_size(1000, 1000);
+        auto display = std::make_unique<xirr_ansi_display_core>(*model);
+        display_sink sink;
+        sink.display = display.get();
+        xirr_stream_decoder decoder;
+
+        double recording = 0;
+        const auto started = clock::now();
+        for (size_t at = 0; at < t.size(); at += piece_size) {
+            const int n = int(std::min(piece_size, t.size() - at));
+            auto a = clock::now();
+            char* room = recorder.server_piece_room(int(piece_size));
+            recording += ms_between(a, clock::now());
+            // The read the link makes anyway, into the journal's memory.
+            std::memcpy(room, t.data() + at, size_t(n));
+            a = clock::now();
+            recorder.server_piece(room, n);
+            recorder.tick();
+            recording += ms_between(a, clock::now());
+            decoder.process(room, n, sink);
+            a = clock::now();
+            recorder.server_piece_done();
+            recording += ms_between(a, clock::now());
+        }
+        ingest_ms += ms_between(started, clock::now());
+        state.SetIterationTime(recording / 1000.0);
+        const auto closing = clock::now();
+        recorder.connection_ended("Connection closed by server.");
+        wait_ms += ms_between(closing, clock::now());
+        display.reset();
+        model.reset();
         remove_tree(folder);
-        state.ResumeTiming();
     }
+    const double n = double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t.size()));
+    state.counters["ingest_ms"] = ingest_ms / n;
+    state.counters["writer_wait_ms"] = wait_ms / n;
 }
-BENCHMARK(journal_write_20mb)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(journal_write_20mb)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void journal_replay_instant_20mb(benchmark::State& state) {
     const std::string folder = bench_folder();
@@ -96,7 +144,9 @@ void journal_replay_instant_20mb(benchmark::State& state) {
         settings.root = folder + "/journal";
         journal_recorder recorder;
         recorder.configure(settings);
-        journal_read_file(record_transcript(folder, recorder), bytes);
+        const std::string path = record_transcript(recorder);
+        recorder.connection_ended("Connection closed by server.");
+        journal_read_file(path, bytes);
     }
     remove_tree(folder);
     for (auto _ : state) {

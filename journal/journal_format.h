@@ -12,7 +12,7 @@
 //     4  1  record type (journal_record_type)
 //     5  4  milliseconds since the file's start
 //     9  N  payload
-//   9+N  4  CRC-32 (zlib's) of the 9 + N bytes before it
+//   9+N  4  CRC-32C (Castagnoli) of the 9 + N bytes before it
 //
 // A record is written whole or not at all from the reader's view: a file
 // that ends inside one (a client killed mid-write) has a torn tail, which the
@@ -60,4 +60,5 @@ std::string journal_header(int64_t start_ms);
 // One whole record appended to out.
 void journal_append_record(std::string& out, journal_record_type type, uint32_t ms,
                            const char* payload, uint32_t length);
+// CRC-32C (Castagnoli), with the processor's instruction where it has one.
 uint32_t journal_crc(const void* bytes, size_t length, uint32_t crc = 0);

@@ -127,11 +127,15 @@ void journal_recorder::start_file(bool continued) {
 
 void journal_recorder::append(journal_record_type type, const char* payload, uint32_t length) {
     if (!writer_.is_open()) return;
-    if (pending_since_ < 0) pending_since_ = steady_(clock_data_);
     const uint64_t before = writer_.size();
     writer_.append(type, since_start(), payload, length);
+    note_appended(before);
+}
+
+void journal_recorder::note_appended(uint64_t size_before) {
+    if (pending_since_ < 0) pending_since_ = steady_(clock_data_);
     if (!writer_.has_pending()) pending_since_ = -1;
-    budget_total_ += writer_.size() - before;
+    budget_total_ += writer_.size() - size_before;
 }
 
 void journal_recorder::rotate_if_full() {
@@ -148,8 +152,16 @@ void journal_recorder::flush() {
 }
 
 void journal_recorder::tick() {
-    if (pending_since_ >= 0 && steady_(clock_data_) - pending_since_ >= settings_.flush_after_ms)
+    const int64_t now = steady_(clock_data_);
+    if (pending_since_ >= 0 && now - pending_since_ >= settings_.flush_after_ms) {
         flush();
+        last_flush_ = now;
+        blocks_released_ = false;
+    } else if (pending_since_ < 0 && !blocks_released_ && now - last_flush_ >= 5000) {
+        // Quiet for a while after a burst: the memory the burst needed goes.
+        journal_writer::release_spare_blocks();
+        blocks_released_ = true;
+    }
 }
 
 void journal_recorder::shutdown() {
@@ -164,15 +176,33 @@ void journal_recorder::connection_started(const char* server) {
     start_file(false);
 }
 
+char* journal_recorder::server_piece_room(int capacity) {
+    room_ = nullptr;
+    if (!writer_.is_open() || capacity <= 0) return nullptr;
+    rotate_if_full();
+    room_ = writer_.record_room(static_cast<uint32_t>(capacity));
+    return room_;
+}
+
 void journal_recorder::server_piece(const char* bytes, int length) {
     piece_ = bytes;
     piece_length_ = length;
+    const bool in_room = room_ && bytes == room_;
+    room_ = nullptr;
     if (!writer_.is_open() || length <= 0) return;
+    if (in_room) {
+        const uint64_t before = writer_.size();
+        writer_.commit_record(journal_record_type::server_bytes, since_start(),
+                              static_cast<uint32_t>(length));
+        note_appended(before);
+        return;
+    }
     rotate_if_full();
     append(journal_record_type::server_bytes, bytes, static_cast<uint32_t>(length));
 }
 
 void journal_recorder::server_piece_done() {
+    if (character_pending_) start_character_file();
     piece_ = nullptr;
     piece_length_ = 0;
 }
@@ -192,16 +222,28 @@ void journal_recorder::character(const char* name) {
     if (!name || !*name || !connected_) return;
     character_ = name;
     if (!settings_.enabled) return;
-    start_file(true);
+    // The piece being decoded may lie in the old file's memory: the new file
+    // waits until it is done.
+    character_pending_ = true;
+    if (!piece_) start_character_file();
+}
+
+void journal_recorder::start_character_file() {
+    character_pending_ = false;
     // The piece that logged in goes into the character's file as well, so
     // the file replays the login and what came with it.
-    if (piece_ && piece_length_ > 0)
-        append(journal_record_type::server_bytes, piece_, static_cast<uint32_t>(piece_length_));
+    const std::string piece =
+        piece_ && piece_length_ > 0 ? std::string(piece_, size_t(piece_length_)) : std::string();
+    start_file(true);
+    if (!piece.empty())
+        append(journal_record_type::server_bytes, piece.data(),
+               static_cast<uint32_t>(piece.size()));
 }
 
 void journal_recorder::connection_ended(const char* message) {
     if (!connected_) return;
     connected_ = false;
+    character_pending_ = false;
     std::string payload = server_;
     payload.push_back('\0');
     payload += message ? message : "";

@@ -36,12 +36,15 @@ class journal_recorder : public session_recorder {
     void tick();
     // An orderly end of the program: everything written, the file closed.
     void shutdown();
+    // Waits until what was handed to the writer thread is in the file (tests).
+    void wait_written() { writer_.wait_written(); }
 
     // The file being written ("" when none).
     std::string current_path() const { return writer_.is_open() ? writer_.path() : ""; }
 
     // session_recorder
     void connection_started(const char* server) override;
+    char* server_piece_room(int capacity) override;
     void server_piece(const char* bytes, int length) override;
     void server_piece_done() override;
     void player_line(const char* text, bool echoed, bool password) override;
@@ -71,6 +74,14 @@ class journal_recorder : public session_recorder {
     // When the oldest byte still in memory was added; -1 when none is.
     int64_t pending_since_ = -1;
     uint64_t budget_total_ = 0;
+    int64_t last_flush_ = 0;
+    bool blocks_released_ = true;
+    void note_appended(uint64_t size_before);
+    // The login amid a piece: its file starts once the piece is decoded.
+    void start_character_file();
+
+    char* room_ = nullptr;
     const char* piece_ = nullptr;
     int piece_length_ = 0;
+    bool character_pending_ = false;
 };

@@ -7,8 +7,13 @@ class session_recorder {
     virtual ~session_recorder() = default;
     // Connected to the server named "host:port".
     virtual void connection_started(const char* server) = 0;
-    // One piece exactly as read, before it is decoded; valid until
-    // server_piece_done, which follows its decoding.
+    // Where the next read may land, with room for capacity bytes, so that
+    // the piece is recorded without a copy; nullptr: the link reads into its
+    // own memory.
+    virtual char* server_piece_room(int capacity) = 0;
+    // One piece exactly as read (into the room or elsewhere), before it is
+    // decoded; it stays where it is until server_piece_done, which follows
+    // its decoding.
     virtual void server_piece(const char* bytes, int length) = 0;
     virtual void server_piece_done() = 0;
     // A line sent to the server; echoed: it was shown in the main display.

@@ -260,9 +260,11 @@ TEST_F(recorder_test, DataReachesTheDiskWithinTheFlushDelay) {
     const size_t header_and_start = read_file(path).size();
     piece("You see a rat.\n");
     recorder_.tick();
+    recorder_.wait_written();
     EXPECT_EQ(read_file(path).size(), header_and_start) << "written at once";
     clocks_.steady += settings_.flush_after_ms;
     recorder_.tick();
+    recorder_.wait_written();
     read_back r = file(path);
     ASSERT_EQ(r.records.size(), 2u);
     EXPECT_EQ(r.records[1].payload, "You see a rat.\n");
