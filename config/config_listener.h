@@ -34,6 +34,7 @@ enum : int {
     url_linking = 32,
     compact_font = 33,
     enable_sounds = 34,
+    keep_journal = 120,
     // Radio items in the order Red, Brown, Yellow, YGreen, Green, Cyan, Blue, Purple, Grey.
     background_color_first = 36,
     button_color_first = 45,
@@ -99,4 +100,6 @@ class config_listener {
     // Audio output; start returns false when no output could be opened.
     virtual bool config_start_audio() { return true; }
     virtual void config_stop_audio() {}
+    // "Keep Session Journal" switched.
+    virtual void config_journal_changed(bool on) {}
 };

@@ -60,6 +60,7 @@ wxMenu* preferences_menu() {
     m->AppendCheckItem(url_linking, "Enable URL Linking");
     m->AppendSeparator();
     m->AppendCheckItem(enable_sounds, "Enable Sounds");
+    m->AppendCheckItem(keep_journal, "Keep Session Journal");
     m->AppendSeparator();
     m->Append(menu_id::use_default_preferences, "Use Default Preferences");
     return m;

@@ -156,6 +156,9 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case enable_sounds:
         c.SetSystemAudio(c.GetSystemAudio() ? 0 : 1);
         return;
+    case keep_journal:
+        c.set_journal_enable(c.get_journal_enable() ? 0 : 1);
+        return;
     case menu_id::use_default_preferences:
         c.reset_to_defaults();
         return;
