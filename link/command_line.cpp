@@ -41,6 +41,20 @@ xirr_command_line parse_command_line(const std::vector<std::string>& args) {
             result.game_host = trim(args[++i]);
         } else if (arg == "--ca-file" && has_value) {
             result.tls_ca_file = trim(args[++i]);
+        } else if (arg == "--journal-text" && has_value) {
+            result.journal_text = args[++i];
+        } else if (arg == "--journal-html" && has_value) {
+            result.journal_html = args[++i];
+        } else if (arg == "--replay" && has_value) {
+            result.replay = args[++i];
+        } else if (arg == "--speed" && has_value) {
+            std::string value = trim(args[++i]);
+            if (value == "1" || value == "2" || value == "8")
+                result.replay_speed = value[0] - '0';
+            else if (value == "instant")
+                result.replay_speed = 0;
+            else
+                log2("DEBUG - Unknown replay speed, 1 used: %s\n", value);
         } else {
             log2("DEBUG - Unknown command line arg:      %s\n", arg);
         }

@@ -12,6 +12,12 @@ struct xirr_command_line {
     std::string web_host;
     std::string game_host;
     std::string tls_ca_file;
+    // The session journal: a file to print as text or HTML (no window), or to replay.
+    std::string journal_text;
+    std::string journal_html;
+    std::string replay;
+    // Replay speed: 1, 2 or 8 times, or 0 for instant.
+    int replay_speed = 1;
 };
 
 // Parses argv (argument 0 is the executable); every line it logs at debug
