@@ -17,7 +17,7 @@ void put_le(std::string& out, uint64_t value, int bytes) {
 
 bool journal_record_type_known(uint8_t type) {
     return type >= static_cast<uint8_t>(journal_record_type::connection_start) &&
-           type <= static_cast<uint8_t>(journal_record_type::continued);
+           type <= static_cast<uint8_t>(journal_record_type::ping_sent);
 }
 
 std::string journal_header(int64_t start_ms) {

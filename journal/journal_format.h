@@ -49,6 +49,9 @@ enum class journal_record_type : uint8_t {
     // login or at the size limit): payload the server's name. A character
     // record follows when the session had logged in.
     continued = 7,
+    // The client sent its ping ("vxping"): the next "vxpong" event's round
+    // trip is measured from here. No payload.
+    ping_sent = 8,
 };
 
 constexpr uint8_t journal_line_echoed = 1;

@@ -48,9 +48,8 @@ bool journal_player::play(uint32_t elapsed_ms, journal_player_sink& sink,
     const auto started = std::chrono::steady_clock::now();
     int played = 0;
     while (next_ < records_.size() && records_[next_].ms <= due) {
-        deliver(records_[next_], sink);
         position_ms_ = records_[next_].ms;
-        ++next_;
+        deliver(records_[next_++], sink);
         // The clock is read every few records: one record is cheap.
         if (++played % 16 == 0 && std::chrono::steady_clock::now() - started >= slice) break;
     }
@@ -102,6 +101,9 @@ void journal_player::deliver(const entry& e, journal_player_sink& sink) {
                              (payload[0] & journal_line_echoed) != 0);
         break;
     case journal_record_type::password_line:
+        break;
+    case journal_record_type::ping_sent:
+        sink.ping_sent();
         break;
     case journal_record_type::connection_end:
         split(&a, &b);

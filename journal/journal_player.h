@@ -20,6 +20,8 @@ class journal_player_sink {
     virtual void server_bytes(const char* bytes, int length) = 0;
     virtual void player_line(const std::string& text, bool echoed) = 0;
     virtual void connection_end(const std::string& server, const std::string& message) = 0;
+    // The client's ping went out; position_ms() is when.
+    virtual void ping_sent() {}
 };
 
 class journal_player {
@@ -36,6 +38,7 @@ class journal_player {
     // The character the journal names first, or "".
     const std::string& character() const { return character_; }
     uint32_t length_ms() const { return length_ms_; }
+    // While a record is handed out: that record's time.
     uint32_t position_ms() const { return position_ms_; }
     bool finished() const { return next_ == records_.size(); }
 

@@ -240,6 +240,10 @@ void journal_recorder::start_character_file() {
                static_cast<uint32_t>(piece.size()));
 }
 
+void journal_recorder::ping_sent() {
+    append(journal_record_type::ping_sent, nullptr, 0);
+}
+
 void journal_recorder::connection_ended(const char* message) {
     if (!connected_) return;
     connected_ = false;

@@ -50,6 +50,8 @@ class journal_recorder : public session_recorder {
     void player_line(const char* text, bool echoed, bool password) override;
     void character(const char* name) override;
     void connection_ended(const char* message) override;
+    // The client's ping went out (the window's ping timer or "//ping").
+    void ping_sent();
 
   private:
     // A new file for the connection; continued: it goes on from an earlier one.

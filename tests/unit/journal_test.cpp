@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -501,6 +502,8 @@ struct recording_player_sink : journal_player_sink {
     void connection_end(const std::string& s, const std::string& m) override {
         calls.push_back("end " + s + " " + m);
     }
+    void ping_sent() override { calls.push_back("ping at " + std::to_string(at())); }
+    std::function<uint32_t()> at;
     std::vector<std::string> take() { return std::move(calls); }
 };
 
@@ -515,6 +518,7 @@ std::string timed_journal() {
     add(journal_record_type::server_bytes, 2000, "b");
     add(journal_record_type::player_line, 2500, "\x01look");
     add(journal_record_type::password_line, 2600, "");
+    add(journal_record_type::ping_sent, 2700, "");
     add(journal_record_type::server_bytes, 5000, "c");
     add(journal_record_type::connection_end, 6000, std::string("localhost:3102\0Bye.", 19));
     return bytes;
@@ -525,6 +529,7 @@ using calls = std::vector<std::string>;
 TEST(JournalPlayer, PlaysInTimeAtEachSpeedPausesAndSeeksBothWays) {
     journal_player p(timed_journal());
     recording_player_sink sink;
+    sink.at = [&p] { return p.position_ms(); };
     EXPECT_EQ(p.length_ms(), 6000u);
     EXPECT_EQ(p.character(), "Ayla");
     EXPECT_EQ(int(p.stop_result()), int(journal_read_result::end));
@@ -538,7 +543,7 @@ TEST(JournalPlayer, PlaysInTimeAtEachSpeedPausesAndSeeksBothWays) {
 
     p.set_speed(8);
     p.play(250, sink); // 2 s of journal
-    EXPECT_EQ(sink.take(), (calls{"server b", "echo look"}));
+    EXPECT_EQ(sink.take(), (calls{"server b", "echo look", "ping at 2700"}));
     EXPECT_EQ(p.position_ms(), 3100u);
 
     p.set_paused(true);
@@ -555,7 +560,7 @@ TEST(JournalPlayer, PlaysInTimeAtEachSpeedPausesAndSeeksBothWays) {
     // Forward: the gap at full speed.
     EXPECT_FALSE(p.seek(5500));
     p.play(0, sink);
-    EXPECT_EQ(sink.take(), (calls{"server b", "echo look", "server c"}));
+    EXPECT_EQ(sink.take(), (calls{"server b", "echo look", "ping at 2700", "server c"}));
     EXPECT_EQ(p.position_ms(), 5500u);
 
     p.set_paused(false);
@@ -576,6 +581,7 @@ TEST(JournalPlayer, ALongSeekIsPlayedInSlicesAndADamagedFileUpToTheDamage) {
     EXPECT_EQ(int(p.stop_result()), int(journal_read_result::torn));
     EXPECT_EQ(p.stop_offset(), good);
     recording_player_sink sink;
+    sink.at = [&p] { return p.position_ms(); };
     p.seek(99);
     int slices = 0;
     while (p.play(0, sink, std::chrono::milliseconds(0)))
