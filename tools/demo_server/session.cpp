@@ -478,7 +478,9 @@ std::string demo_help_text() {
            "The buttons at the right were set by this server; F1 to F4 do the same.\n"
            "The buttons at the bottom open this server's windows, Who and Journal\n"
            "(also the Popups menu, or Control 1 and 2); the journal notes each room.\n"
-           "//commands lists the client's own commands, //help its keys.\n";
+           "//commands lists the client's own commands, //help its keys.\n"
+           "Vexor keeps a journal of this session (Preferences > Keep Session Journal):\n"
+           "vexor --replay FILE plays it again, vexor --journal-text FILE prints it.\n";
 }
 
 std::string tag(const std::string& name, const std::string& data) {
