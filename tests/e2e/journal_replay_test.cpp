@@ -77,12 +77,13 @@ std::string session_text() {
 
 TEST(JournalReplay, AKilledSessionIsJournaledPrintedAndReplayedAsItEnded) {
     client_session s(login_script() + "send " + session_text() +
-                     ";shp;50 100 30 60 20 40;ehp;;senemyhp;70;eenemyhp;"
-                     ";schdiv;gossip;echdiv;Bob: the rat is back\\n;tchudiv;\n"
-                     "expect look\n"
-                     "send \\nYou look around.\\nThe last line of the session.\\n"
-                     ";shp;45 100 25 60 15 40;ehp;\n"
-                     "expect-close\n");
+                         ";shp;50 100 30 60 20 40;ehp;;senemyhp;70;eenemyhp;"
+                         ";schdiv;gossip;echdiv;Bob: the rat is back\\n;tchudiv;\n"
+                         "expect look\n"
+                         "send \\nYou look around.\\nThe last line of the session.\\n"
+                         ";shp;45 100 25 60 15 40;ehp;\n"
+                         "expect-close\n",
+                     {}, "<current_layout>2</current_layout>");
     ASSERT_GT(s.server->port(), 0);
     ASSERT_NE(s.window, 0u);
     ASSERT_TRUE(s.log_in());
@@ -139,7 +140,14 @@ TEST(JournalReplay, AKilledSessionIsJournaledPrintedAndReplayedAsItEnded) {
         EXPECT_EQ(printed.find(";shp;"), std::string::npos);
     }
 
-    // Replayed at once, it ends as the live session did.
+    // Replayed at once, it ends as the live session did, and leaves the
+    // player's settings as they were.
+    const std::string system_file = s.t / "appdata/Mirethorn/mirethorn.cfg";
+    const std::string character_file = s.t / "appdata/Mirethorn/char_configs/Tester.cfg";
+    const std::string character_before = read_file(character_file);
+    // The character's file is there; the killed client never saved the system file.
+    ASSERT_FALSE(character_before.empty());
+    ASSERT_FALSE(file_exists(system_file));
     child_process replay({vexor_binary(), "--replay", journal, "--speed", "instant"},
                          client_env(s.t), s.t / "replay.txt");
     ASSERT_NE(s.x.find_window("Mirethorn - Player Tester", 20000), 0u)
@@ -169,5 +177,12 @@ TEST(JournalReplay, AKilledSessionIsJournaledPrintedAndReplayedAsItEnded) {
         << "the status display's gauges";
     EXPECT_GT(best_match(live, replayed, w, h, 0, right, h - 46 - 21, h - 46, 0, &shift), 0.99)
         << "the status bar";
-    replay.kill_now();
+
+    // An orderly exit of the replay writes no setting.
+    s.type("//quit");
+    s.key("Return");
+    ASSERT_TRUE(replay.wait(20000));
+    EXPECT_EQ(replay.exit_status(), 0);
+    EXPECT_FALSE(file_exists(system_file));
+    EXPECT_EQ(read_file(character_file), character_before);
 }
