@@ -4,6 +4,8 @@
 // display is there and are skipped with a message when it is not.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 // True when the toolkit started on a display (fonts and bitmaps work).
 bool bench_has_display();
 
@@ -13,3 +15,7 @@ inline bool bench_needs_display(benchmark::State& state) {
     state.SkipWithError("no display");
     return false;
 }
+
+// The 20 MB transcript of display_ingest_20mb (room text, combat, chat,
+// prompts, colour, tags, long paragraphs), made once.
+const std::string& big_transcript();

@@ -41,6 +41,24 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         print(b["run_name"].split("/")[0], b["real_time"] * scale[b["time_unit"]])
 PY
 find_ms() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/find_figures"; }
+echo "== vexor-bench (journal against ingest)"
+"$build/bench/vexor-bench" --benchmark_filter='display_ingest_20mb|journal_' \
+  --benchmark_repetitions=5 --benchmark_format=json > "$tmp/journal.json"
+# The median repetition of each case in milliseconds, as NAME VALUE lines.
+python3 - "$tmp/journal.json" > "$tmp/journal" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+for b in runs:
+    if b.get("aggregate_name") == "median":
+        print(b["run_name"].split("/")[0], b["real_time"] * scale[b["time_unit"]])
+PY
+journal_figure() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/journal"; }
+ingest_ms=$(journal_figure display_ingest_20mb)
+journal_write_share=$(awk -v a="$(journal_figure journal_write_20mb)" -v b="$ingest_ms" \
+  'BEGIN { if (b > 0) print 100 * a / b }')
+journal_replay_ratio=$(awk -v a="$(journal_figure journal_replay_instant_20mb)" -v b="$ingest_ms" \
+  'BEGIN { if (b > 0) print a / b }')
 
 echo "== bench/ingest.sh $*"
 bench/ingest.sh --build "$build" --out "$tmp/figures" "$@"
@@ -66,6 +84,8 @@ check "idle processor share" "$(figure idle_cpu_percent)" "<=" 0.5 "%"
 check "full repaint 1920x1080, 1,000,000 lines" "$repaint_ms" "<=" 5 "ms"
 check "find the next match, 1,000,000 lines" "$(find_ms display_find_next_1m_lines)" "<=" 20 "ms"
 check "count every match, 1,000,000 lines" "$(find_ms display_find_count_1m_lines)" "<=" 200 "ms"
+check "journal recording, share of display ingest" "$journal_write_share" "<=" 5 "%"
+check "journal replay at instant speed / ingest" "$journal_replay_ratio" "<=" 2 "x"
 if [ -n "$(figure flood_typed_line_worst_ms)" ]; then
   check "typed line reaches the server during a flood" "$(figure flood_typed_line_worst_ms)" \
     "<=" 100 "ms"

@@ -160,12 +160,12 @@ void fill_lines(xirr_textctrl_model& m, int count) {
     }
 }
 
+} // namespace
+
 const std::string& big_transcript() {
     static const std::string t = transcript(20u << 20);
     return t;
 }
-
-} // namespace
 
 // One ingest per run: the resident growth is only meaningful while the
 // process has not freed and reused memory yet, so it is run once by default.

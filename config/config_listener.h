@@ -35,6 +35,7 @@ enum : int {
     url_linking = 32,
     compact_font = 33,
     enable_sounds = 34,
+    keep_journal = 120,
     // Speech (system settings): ids 125..139.
     speech = 125,
     speech_stop_on_typing = 126,
@@ -110,4 +111,6 @@ class config_listener {
     virtual void config_speech_changed(bool on) {}
     // The current character's speech filters changed.
     virtual void config_speech_filters_changed() {}
+    // "Keep Session Journal" switched.
+    virtual void config_journal_changed(bool on) {}
 };

@@ -219,6 +219,7 @@ void VxConfig::set_clock(clock_function now_ms, void* data) {
 }
 
 void VxConfig::save_system_config() {
+    if (read_only_) return;
     save_requested_ = false;
     saved_once_ = true;
     last_save_ms_ = clock_(clock_data_);
@@ -297,6 +298,16 @@ bool VxConfig::read_system_config_list(xirr_xml_reader& reader, std::string* cur
                 XIRR_LOG(1,
                          "Warning in VxConfig::load_system_config_file(), bad "
                          "scrollback_budget_mb %d ignored.\n",
+                         megabytes);
+        } else if (match_word(tag, "journal_enable")) {
+            reader.read_data(&journal_enable_);
+            journal_enable_ = journal_enable_ ? 1 : 0;
+        } else if (match_word(tag, "journal_budget_mb")) {
+            int megabytes = 0;
+            if (reader.read_data(&megabytes) && !set_journal_budget_mb(megabytes))
+                XIRR_LOG(1,
+                         "Warning in VxConfig::load_system_config_file(), bad "
+                         "journal_budget_mb %d ignored.\n",
                          megabytes);
         } else {
             bool matched = false;
@@ -421,6 +432,9 @@ std::string VxConfig::system_file_text() {
     if (!speech_stop_on_typing_) w.write_int_tag("speech_stop_on_typing", speech_stop_on_typing_);
     if (scrollback_budget_mb_ != scrollback_budget_default_mb)
         w.write_int_tag("scrollback_budget_mb", scrollback_budget_mb_);
+    if (!journal_enable_) w.write_int_tag("journal_enable", journal_enable_);
+    if (journal_budget_mb_ != journal_budget_default_mb)
+        w.write_int_tag("journal_budget_mb", journal_budget_mb_);
     for (const auto& r : records_)
         if (!r->name.empty()) save_character_config(*r);
     w.end_tag("system_config_list", true);
@@ -604,6 +618,20 @@ bool VxConfig::set_scrollback_budget_mb(int megabytes) {
     return true;
 }
 
+void VxConfig::set_journal_enable(int value) {
+    value = value ? 1 : 0;
+    if (value == journal_enable_) return;
+    journal_enable_ = value;
+    menu_check(config_menu::keep_journal, journal_enable_);
+    if (listener_) listener_->config_journal_changed(value != 0);
+}
+
+bool VxConfig::set_journal_budget_mb(int megabytes) {
+    if (megabytes < journal_budget_min_mb || megabytes > journal_budget_max_mb) return false;
+    journal_budget_mb_ = megabytes;
+    return true;
+}
+
 void VxConfig::set_tls_ca_file(const char* path) {
     tls_ca_file_ = path ? path : "";
 }
@@ -664,6 +692,9 @@ void VxConfig::reset_for_tests() {
     game_host_ = "localhost";
     tls_ca_file_.clear();
     scrollback_budget_mb_ = scrollback_budget_default_mb;
+    journal_enable_ = 1;
+    journal_budget_mb_ = journal_budget_default_mb;
+    read_only_ = false;
     server_override_.reset();
     web_override_.reset();
     game_host_override_.reset();

@@ -481,10 +481,11 @@ void VxConfig::sync_menu_marks() {
     menu_check(config_menu::enable_sounds, system_audio_enable_);
     menu_check(config_menu::speech, get_speech_enable());
     menu_check(config_menu::speech_stop_on_typing, speech_stop_on_typing_);
+    menu_check(config_menu::keep_journal, journal_enable_);
 }
 
 int VxConfig::save_character_config(const xirr_char_config& record) {
-    if (record.name.empty() || !record.stored) return 0;
+    if (record.name.empty() || !record.stored || read_only_) return 0;
     if (!is_plain_config_name(record.name.c_str())) {
         XIRR_LOG(2,
                  "VxConfig::save_character_config() - '%s' is not a plain file name, "

@@ -224,6 +224,30 @@ class VxConfig {
     // false (nothing changes) outside min..max.
     bool set_scrollback_budget_mb(int megabytes);
 
+    // The session journal: recording on or off ("Keep Session Journal"), and
+    // the disk all journals together may take, in MB.
+    static constexpr int journal_budget_default_mb = 1024;
+    static constexpr int journal_budget_min_mb = 1;
+    static constexpr int journal_budget_max_mb = 1024 * 1024;
+    int get_journal_enable() const {
+        return journal_enable_;
+    }
+    void set_journal_enable(int value);
+    int get_journal_budget_mb() const {
+        return journal_budget_mb_;
+    }
+    // false (nothing changes) outside min..max.
+    bool set_journal_budget_mb(int megabytes);
+
+    // Nothing is written to the player's files while set (a replay plays
+    // with the character's settings and must leave them as they are).
+    void set_read_only(bool on) {
+        read_only_ = on;
+    }
+    bool read_only() const {
+        return read_only_;
+    }
+
     // Splits "HOST[:PORT]" (an IPv6 address in brackets); the host must be a plain
     // host name or address. port is left unchanged when the text names none.
     static bool parse_host_port(const char* text, std::string* host, int* port);
@@ -280,6 +304,9 @@ class VxConfig {
     std::string game_host_ = "localhost";
     std::string tls_ca_file_;
     int scrollback_budget_mb_ = scrollback_budget_default_mb;
+    int journal_enable_ = 1;
+    int journal_budget_mb_ = journal_budget_default_mb;
+    bool read_only_ = false;
     std::unique_ptr<host_setting> server_override_;
     std::unique_ptr<host_setting> web_override_;
     std::unique_ptr<std::string> game_host_override_;

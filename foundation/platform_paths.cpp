@@ -30,6 +30,14 @@ std::string xirr_application_data_folder() {
     return "";
 }
 
+std::string xirr_user_data_folder() {
+    std::string xdg = env_value("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
+    std::string home = env_value("HOME");
+    if (!home.empty()) return home + "/.local/share";
+    return "";
+}
+
 std::vector<std::string> xirr_log_fallback_folders() {
     std::vector<std::string> folders;
     std::string state = env_value("XDG_STATE_HOME");

@@ -8,6 +8,10 @@
 // $XDG_CONFIG_HOME when absolute, else $HOME/.config; "" when none exists.
 std::string xirr_application_data_folder();
 
+// The per-user data folder: $XDG_DATA_HOME when absolute, else
+// $HOME/.local/share; "" when neither exists.
+std::string xirr_user_data_folder();
+
 // Folders the debug log falls back to, in the order they are tried, each
 // ending in "/": the per-user state folder (created on demand) first, then
 // the shared temporary folders.

@@ -12,6 +12,9 @@ class input_host {
     // The client command processor: echo 1 for typed lines, walks and command
     // buttons, 0 for function keys.
     virtual int send_command(const char* text, int echo) = 0;
+    // Space on an empty command line; true when the host used it (a replay
+    // pauses or plays on).
+    virtual bool space_on_empty_line() { return false; }
     // A command the server wrote (a hint button's): it goes the same road but
     // may not change the client's debug log.
     virtual int send_server_defined_command(const char* text, int echo) {

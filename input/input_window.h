@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The command input panel: a framed panel around the command line.
 #include "input/input_host.h"
 #include "input/line_edit.h"
@@ -17,11 +18,17 @@ class xirr_input_window : public xirr_embedded_window {
     void select_history_set(int n) { edit_->select_history_set(n); }
     void show_history() { edit_->show_history(); }
     void flash_border();
+    // A word drawn at the right end of the command line (a replay says so
+    // there); empty for none.
+    void set_caption(const std::string& caption);
 
     void update_layout(bool recreated) override;
     void render(xirr_bitmap& bitmap) override;
     bool animation_callback(int elapsed_ms) override;
 
   private:
+    int caption_width() const;
+
     xirr_line_edit* edit_; // child window, owned by the toolkit
+    std::string caption_;
 };

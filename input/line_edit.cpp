@@ -198,6 +198,9 @@ void xirr_line_edit::OnMouseWheel(wxMouseEvent& event) {
 }
 
 void xirr_line_edit::OnKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers() && GetLastPosition() == 0 &&
+        host_->space_on_empty_line())
+        return;
     VxConfig& config = VxConfig::instance();
     key_context context;
     context.keypad_walking = config.get_keypad_walking() != 0;

@@ -9,6 +9,8 @@
 #include "foundation/platform_signals.h"
 #include "foundation/random.h"
 #include "foundation/toolkit_log.h"
+#include "journal/journal_player.h"
+#include "journal/journal_reader.h"
 #include "link/command_line.h"
 #include "link/tls.h"
 #include "net/soundpack_updater.h"
@@ -22,10 +24,13 @@
 #include <wx/mstream.h>
 #include <wx/window.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 xirr_process_state& xirr_state() {
@@ -113,15 +118,40 @@ bool xirr_app::OnInit() {
 
     xirr_shared_fonts::instance().create();
 
-    VxConfig& config = VxConfig::instance();
-    config.set_font_host(&xirr_shared_fonts::instance());
-    set_registry_store_opener([] { return xirr_open_registry_store(config_registry_application); });
-    config.load_system_config();
-
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i)
         args.push_back(std::string(argv[i].utf8_str()));
     xirr_command_line command_line = parse_command_line(args);
+
+    VxConfig& config = VxConfig::instance();
+    // A replay plays with the player's settings and never writes them.
+    const bool replay = !command_line.replay.empty();
+    config.set_read_only(replay);
+    config.set_font_host(&xirr_shared_fonts::instance());
+    set_registry_store_opener([] { return xirr_open_registry_store(config_registry_application); });
+    config.load_system_config();
+
+    std::unique_ptr<journal_player> player;
+    if (replay) {
+        std::string bytes;
+        if (!journal_read_file(command_line.replay, bytes)) {
+            std::fprintf(stderr, "vexor: %s: cannot read (%s) at offset 0\n",
+                         command_line.replay.c_str(), std::strerror(errno));
+            std::exit(1);
+        }
+        player = std::make_unique<journal_player>(std::move(bytes));
+        if (player->stop_result() == journal_read_result::foreign) {
+            std::fprintf(
+                stderr, "vexor: %s\n",
+                journal_problem(command_line.replay, player->stop_result(), player->stop_offset())
+                    .c_str());
+            std::exit(1);
+        }
+        player->set_speed(command_line.replay_speed);
+        // The character the journal names, with the settings the player has now.
+        if (!player->character().empty())
+            config.select_character_config(player->character().c_str());
+    }
     std::strncpy(xirr_state().launcher_version, command_line.launcher_version.c_str(), 256);
     xirr_state().launcher_version[256] = 0;
     apply_run_overrides(command_line);
@@ -157,6 +187,10 @@ bool xirr_app::OnInit() {
     XIRR_LOG(2, "OnInit(), got screen/display size of %d, %d.\n", width, height);
 
     window->delayed_initialization();
+    if (player) {
+        window->begin_replay(std::move(player), command_line.replay);
+        return true;
+    }
 
     // Last: the sound pack updater, on its own thread for the life of the program.
     if (const char* dir = xirr_client_config_directory()) {

@@ -3,6 +3,10 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 
+#include <memory>
+#include <string>
+
+class journal_player;
 class wxWindow;
 
 // What start-up and the event filter ask of the main window. The window's
@@ -16,6 +20,8 @@ class app_window {
     virtual void delayed_initialization() = 0;
     // User input brings a slowed main tick back to its 20 ms pace.
     virtual void wake_main_timer() = 0;
+    // Plays the journal at path instead of connecting (after delayed_initialization).
+    virtual void begin_replay(std::unique_ptr<journal_player> player, const std::string& path) = 0;
 };
 // Builds the main window (not yet shown).
 app_window* create_app_window();

@@ -48,6 +48,21 @@ const std::vector<command_line_option>& command_line_options() {
          [](line& c, const std::string& v) { c.game_host = v; }},
         {"--speech", nullptr, "speak the game through speech-dispatcher for this run",
          [](line& c, const std::string&) { c.speech = true; }},
+        {"--replay", "FILE", "play a session journal again, with no connection",
+         [](line& c, const std::string& v) { c.replay = v; }},
+        {"--speed", "1|2|8|instant", "the replay's speed (default 1)",
+         [](line& c, const std::string& v) {
+             if (v == "1" || v == "2" || v == "8")
+                 c.replay_speed = v[0] - '0';
+             else if (v == "instant")
+                 c.replay_speed = 0;
+             else
+                 log2("DEBUG - Unknown replay speed, 1 used: %s\n", v);
+         }},
+        {"--journal-text", "FILE", "print a session journal's text and exit",
+         [](line& c, const std::string& v) { c.journal_text = v; }},
+        {"--journal-html", "FILE", "print a session journal as the HTML of Save Logfile and exit",
+         [](line& c, const std::string& v) { c.journal_html = v; }},
         {"--help", nullptr, "print these options and exit",
          [](line& c, const std::string&) { c.show_help = true; }},
         {"--version", nullptr, "print the client's version and exit",

@@ -18,6 +18,12 @@ struct xirr_command_line {
     // ignored, since a launcher may pass others, but named on standard error.
     std::vector<std::string> unknown;
     bool speech = false; // --speech: speech on for this run
+    // The session journal: a file to print as text or HTML (no window), or to replay.
+    std::string journal_text;
+    std::string journal_html;
+    std::string replay;
+    // Replay speed: 1, 2 or 8 times, or 0 for instant.
+    int replay_speed = 1;
 };
 
 // One row per option. The parser knows exactly these names and --help prints

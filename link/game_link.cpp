@@ -83,14 +83,19 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
     long taken = 0;
     budget_spent_ = false;
     for (;;) {
-        int n = connection_.nonblocking_read(buffer, read_size);
+        // The journal's memory, when it records: the piece is read once.
+        char* room = recorder_ ? recorder_->server_piece_room(read_size) : nullptr;
+        char* piece = room ? room : buffer;
+        int n = connection_.nonblocking_read(piece, read_size);
         if (n == 0) break;
         if (n < 0) {
             was_connected_ = 0;
             return connection_.read_error() == 0 ? link_result::closed : link_result::lost;
         }
         took_data_ = true;
-        process_socket_data(buffer, n, sink);
+        if (recorder_) recorder_->server_piece(piece, n);
+        process_socket_data(piece, n, sink);
+        if (recorder_) recorder_->server_piece_done();
         // Something the piece set off may have ended the connection already.
         if (!was_connected_) return link_result::ok;
         taken += n;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/version.h"
+#include "link/session_recorder.h"
 #include "link/socket.h"
 #include "link/stream_decoder.h"
 
@@ -89,6 +90,8 @@ class xirr_game_link {
     bool was_connected() const { return was_connected_ != 0; }
 
     void set_read_budget(const xirr_read_budget& budget) { budget_ = budget; }
+    // Who records every piece read (the journal); nullptr for none.
+    void set_recorder(session_recorder* recorder) { recorder_ = recorder; }
     // Whether the last service stopped at the budget with data possibly left.
     bool budget_spent() const { return budget_spent_; }
     // Whether the last service received anything.
@@ -107,6 +110,7 @@ class xirr_game_link {
     int outgoing_count_ = 0;
     int was_connected_ = 0;
     xirr_read_budget budget_;
+    session_recorder* recorder_ = nullptr;
     bool budget_spent_ = false;
     bool took_data_ = false;
     bool took_bytes_ = false;

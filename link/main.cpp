@@ -1,8 +1,11 @@
+#include "journal/journal_export.h"
 #include "link/app.h"
 #include "link/command_line.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(xirr_app);
 
@@ -15,6 +18,11 @@ int main(int argc, char** argv) {
         std::fputs((line.show_help ? command_line_help() : command_line_version()).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // A journal printed as text or HTML needs no window either.
+    if (!line.journal_text.empty())
+        return journal_export(line.journal_text, journal_export_format::text, stdout, stderr);
+    if (!line.journal_html.empty())
+        return journal_export(line.journal_html, journal_export_format::html, stdout, stderr);
     // The client draws no GL, but GTK on X11 loads Mesa's GL (tens of MB resident)
     // at start-up unless told not to; a player's own setting is kept.
     setenv("GDK_GL", "disable", 0);

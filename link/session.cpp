@@ -128,6 +128,7 @@ void xirr_session::server_text(const char* text, int length) {
 }
 
 void xirr_session::login(const char* name) {
+    if (*name && recorder_) recorder_->character(name);
     if (*name) {
         std::string title = std::string("Mirethorn - Player ") + name;
         view_.set_title(title.c_str());
@@ -185,6 +186,7 @@ void xirr_session::say_notice(const char* text) {
 // ---- The end of a connection ----
 
 void xirr_session::connection_closed(const char* message) {
+    if (recorder_) recorder_->connection_ended(message);
     view_.close_connection();
     view_.select_history_set(0);
     login_state_ = login_state::not_logged_in;
@@ -226,27 +228,9 @@ void xirr_session::connection_closed(const char* message) {
 int xirr_session::send_command(const char* text, int echo, command_origin origin) {
     if (!text) text = "";
     bool separator = config_.get_cmd_separator() && *text;
-    if (!view_.password_mode() && config_.get_local_echo() && echo == 1) {
-        view_.main_display_reset_colors();
-        view_.display_main_text("\n");
-        if (separator) view_.display_main_text("\n");
-        view_.main_display_ansi_code(0x01);
-        view_.main_display_ansi_code(0x33);
-        view_.display_main_text(">");
-        view_.main_display_reset_colors();
-        view_.display_main_text(text);
-        view_.main_display_ansi_code(0x01);
-        view_.main_display_ansi_code(0x33);
-        view_.display_main_text("<");
-        if (separator) {
-            view_.main_display_ansi_code(0x01);
-            view_.main_display_ansi_code(0x37);
-            view_.display_main_text(
-                "\n-------------------------------------------------------------------------");
-        }
-        view_.main_display_reset_colors();
-        view_.refresh_main_display();
-    }
+    const bool password = view_.password_mode();
+    const bool echoed = !password && config_.get_local_echo() && echo == 1;
+    if (echoed) local_echo(text, separator);
 
     command_match m = classify_command(text, view_.is_connected(), is_logged_in());
     auto inject = [&](const char* tag) {
@@ -323,6 +307,7 @@ int xirr_session::send_command(const char* text, int echo, command_origin origin
         inject("sound");
         break;
     case client_command::send_to_server:
+        if (recorder_) recorder_->player_line(text, echoed, password);
         view_.send_line(text);
         break;
     case client_command::connect:
@@ -335,6 +320,33 @@ int xirr_session::send_command(const char* text, int echo, command_origin origin
         break;
     }
     return 1;
+}
+
+void xirr_session::local_echo(const char* text, bool separator) {
+    view_.main_display_reset_colors();
+    view_.display_main_text("\n");
+    if (separator) view_.display_main_text("\n");
+    view_.main_display_ansi_code(0x01);
+    view_.main_display_ansi_code(0x33);
+    view_.display_main_text(">");
+    view_.main_display_reset_colors();
+    view_.display_main_text(text);
+    view_.main_display_ansi_code(0x01);
+    view_.main_display_ansi_code(0x33);
+    view_.display_main_text("<");
+    if (separator) {
+        view_.main_display_ansi_code(0x01);
+        view_.main_display_ansi_code(0x37);
+        view_.display_main_text(
+            "\n-------------------------------------------------------------------------");
+    }
+    view_.main_display_reset_colors();
+    view_.refresh_main_display();
+}
+
+void xirr_session::replay_echo(const char* text) {
+    if (!text) text = "";
+    local_echo(text, config_.get_cmd_separator() && *text);
 }
 
 void xirr_session::show_help() {

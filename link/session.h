@@ -17,6 +17,7 @@
 // The recording view (tests/support/recording_session_view.h) records the
 // call and the table in tests/unit/link_session_test.cpp gets a row (bytes in
 // -> calls out); the compiler lists every place a new pure method is missing.
+#include "link/session_recorder.h"
 #include "link/stream_decoder.h"
 
 class VxConfig;
@@ -145,6 +146,10 @@ class xirr_session : public xirr_stream_sink {
     int send_command(const char* text, int echo, command_origin origin = command_origin::player);
     // The end of a connection, with the message shown to the user.
     void connection_closed(const char* message);
+    // Who records the lines sent, the login and the end (the journal); nullptr for none.
+    void set_recorder(session_recorder* recorder) { recorder_ = recorder; }
+    // A line a journal holds, shown again as the local echo showed it (replay).
+    void replay_echo(const char* text);
 
     void show_debug_status();
     void set_debug_level(const char* text);
@@ -170,10 +175,12 @@ class xirr_session : public xirr_stream_sink {
     // A line of the client's own in the main display, after a line break;
     // the stream decoder keeps its state, so it may come amid server text.
     void say_notice(const char* text);
+    void local_echo(const char* text, bool separator);
 
     session_view& view_;
     VxConfig& config_;
     login_state login_state_ = login_state::not_logged_in;
     bool channel_divert_ = false;
     bool character_limit_said_ = false;
+    session_recorder* recorder_ = nullptr;
 };

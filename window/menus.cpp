@@ -61,6 +61,7 @@ wxMenu* preferences_menu() {
     m->AppendCheckItem(url_linking, "Enable URL Linking");
     m->AppendSeparator();
     m->AppendCheckItem(enable_sounds, "Enable Sounds");
+    m->AppendCheckItem(keep_journal, "Keep Session Journal");
     m->AppendCheckItem(speech, "Speech");
     m->AppendCheckItem(speech_stop_on_typing, "Stop Speech When Typing");
     m->Append(speech_filters, "Speech Filters...");

@@ -17,6 +17,8 @@
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "input/input_host.h"
+#include "journal/journal_player.h"
+#include "journal/journal_recorder.h"
 #include "link/app.h"
 #include "link/client_status.h"
 #include "link/game_link.h"
@@ -31,6 +33,7 @@
 #include "window/client_texts.h"
 #include "window/dialogs.h"
 #include "window/mw_session_view.h"
+#include "window/replay_bar.h"
 
 #include <chrono>
 #include <functional>
@@ -62,7 +65,8 @@ class xirr_mw : public xirr_frame,
                 public dialog_host,
                 public input_host,
                 public popup_host,
-                public app_window {
+                public app_window,
+                public replay_bar_host {
   public:
     xirr_mw(const wxString& title, const wxPoint& position, const wxSize& size);
     ~xirr_mw() override;
@@ -88,8 +92,14 @@ class xirr_mw : public xirr_frame,
     // "Sorry, but I can't seem open your browser." with the URL, shown next tick.
     void queue_browser_apology(const std::string& url);
     void send_client_status();
-    void restart_ping_stopwatch() { ping_stopwatch_.Start(0); }
-    long ping_elapsed_ms() const { return ping_stopwatch_.Time(); }
+    void restart_ping_stopwatch() {
+        ping_stopwatch_.Start(0);
+        journal_.ping_sent();
+    }
+    // A replay measures the round trip on the journal's clock.
+    long ping_elapsed_ms() const {
+        return replay_ ? long(replay_->position_ms()) - replay_ping_ms_ : ping_stopwatch_.Time();
+    }
     int exit_countdown() const { return exit_countdown_; }
 
     // ---- Main window layout and focus (window/mw_frame.cpp) ----
@@ -164,9 +174,11 @@ class xirr_mw : public xirr_frame,
     void config_character_changed() override;
     void config_split_view_changed() override;
     int send_command(const char* text, int echo) override {
+        if (replay_refuses(text)) return 1;
         return session_.send_command(text, echo);
     }
     int send_server_defined_command(const char* text, int echo) override {
+        if (replay_refuses(text)) return 1;
         return session_.send_command(text, echo, xirr_session::command_origin::server);
     }
     void system_shutdown_handler() override;
@@ -198,6 +210,26 @@ class xirr_mw : public xirr_frame,
     // Decodes one received piece: text to its target, telnet echo switch, tags.
     void process_socket_data(const char* bytes, int length);
     xirr_game_link& game_link() { return game_link_; }
+
+    // ---- Session journal (window/mw_journal.cpp) ----
+    // Recording from the system settings into the player's data folder.
+    void start_journal();
+    void config_journal_changed(bool on) override;
+    journal_recorder& journal() { return journal_; }
+
+    // ---- Replay of a journal (window/mw_journal.cpp) ----
+    // The journal plays through the same decoder, session and panels; nothing
+    // connects, nothing is sent and the settings are not written.
+    void begin_replay(std::unique_ptr<journal_player> player, const std::string& path) override;
+    bool is_replay() const { return replay_ != nullptr; }
+    journal_player* replay_player() { return replay_.get(); }
+    replay_bar* replay_bar_panel() { return replay_bar_; }
+    // A command typed in a replay is not sent: true (and said) for those.
+    bool replay_refuses(const char* text);
+    void replay_toggle_pause() override;
+    void replay_set_speed(int speed) override;
+    void replay_seek(uint32_t ms) override;
+    bool space_on_empty_line() override;
 
     // ---- Popup windows (window/mw_popups.cpp) ----
     xirr_popup_manager* popup_manager() { return popup_manager_.get(); }
@@ -351,6 +383,15 @@ class xirr_mw : public xirr_frame,
 
   private:
     friend class mw_session_view;
+    friend class mw_replay_sink;
+    // One slice of the replay (in place of the socket service).
+    void replay_service();
+    // Back to a fresh window before a replay starts again from its beginning.
+    void replay_reset();
+    void show_replay_state();
+    bool replay_busy() const;
+    // The socket service or the replay goes on when the toolkit is idle.
+    void want_idle_service();
     void create_panels();
     void run_orderly_exit();
     // Popup placements into the character record, then the system file.
@@ -424,6 +465,7 @@ class xirr_mw : public xirr_frame,
     bool channel_limit_said_ = false;
 
     // Server connection (window/mw_connection.cpp)
+    journal_recorder journal_;
     xirr_game_link game_link_;
     mw_session_view session_view_{*this};
     xirr_session session_{session_view_, VxConfig::instance()};
@@ -453,6 +495,13 @@ class xirr_mw : public xirr_frame,
     void describe_accessible_tree(wxWindow* w);
     bool accessible_dirty_ = true;
     std::chrono::steady_clock::time_point accessible_last_;
+
+    // Replay (window/mw_journal.cpp)
+    std::unique_ptr<journal_player> replay_;
+    replay_bar* replay_bar_ = nullptr;
+    std::string replay_path_;
+    std::chrono::steady_clock::time_point replay_last_;
+    long replay_ping_ms_ = 0;
 };
 
 // The single main window, or nullptr before it is built and after it is destroyed.

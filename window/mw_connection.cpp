@@ -12,12 +12,14 @@
 // What the client says leaves at once rather than at the next tick; a
 // failed write is reported by the next service as the lost connection.
 void xirr_mw::append_outgoing_string(const char* text) {
+    if (replay_) return;
     game_link_.append_outgoing_string(text);
     game_link_.write_outgoing();
     wake_main_timer();
 }
 
 void xirr_mw::send_line(const char* text) {
+    if (replay_) return;
     game_link_.send_line(text);
     game_link_.write_outgoing();
     wake_main_timer();
@@ -32,6 +34,7 @@ bool xirr_mw::is_connected() {
 }
 
 void xirr_mw::socket_connect(int port) {
+    if (replay_) return;
     VxConfig& config = VxConfig::instance();
     xirr_link_settings settings;
     settings.host = config.get_server_host();
@@ -50,10 +53,18 @@ void xirr_mw::socket_connect(int port) {
         return;
     }
     refresh_main_display();
+    const bool ipv6 = settings.host.find(':') != std::string::npos;
+    journal_.connection_started(
+        ((ipv6 ? "[" + settings.host + "]" : settings.host) + ":" + std::to_string(settings.port))
+            .c_str());
     if (input_window_) input_window_->select_history_set(1);
 }
 
 void xirr_mw::socket_handler() {
+    if (replay_) {
+        replay_service();
+        return;
+    }
     if (!first_connect_done_) {
         socket_connect(0);
         first_connect_done_ = true;
@@ -75,17 +86,21 @@ void xirr_mw::socket_handler() {
     // otherwise idle: idle handlers run after input and paints, so a flood
     // still cannot starve them, yet the rest no longer waits a whole tick.
     if (game_link_.budget_spent()) {
-        if (!idle_service_bound_) {
-            SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-            Bind(wxEVT_IDLE, &xirr_mw::on_idle_service, this);
-            idle_service_bound_ = true;
-        }
-        idle_service_wanted_ = true;
-        wxWakeUpIdle();
+        want_idle_service();
     } else if (!socket_watch_) {
         // Between ticks, text that arrives is read at once.
         watch_socket(true);
     }
+}
+
+void xirr_mw::want_idle_service() {
+    if (!idle_service_bound_) {
+        SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+        Bind(wxEVT_IDLE, &xirr_mw::on_idle_service, this);
+        idle_service_bound_ = true;
+    }
+    idle_service_wanted_ = true;
+    wxWakeUpIdle();
 }
 
 void xirr_mw::on_idle_service(wxIdleEvent& event) {

@@ -112,6 +112,7 @@ void xirr_mw::delayed_initialization() {
     VxConfig& config = VxConfig::instance();
     config.set_listener(this);
     config.sync_menu_marks();
+    start_journal();
     sync_theme_marks();
     set_menu_check(config_menu::font_colors_item(config.get_font_colors_setting()), true);
     // The saved scheme colours the first text too (banner, login dialogue).
@@ -138,6 +139,10 @@ void xirr_mw::layout() {
     wxSize client = GetClientSize();
     int W = client.x > 0 ? client.x : last_client_size_.x;
     int H = client.y > 0 ? client.y : last_client_size_.y;
+    // A replay's bar takes the top; everything else lays out below it.
+    const int top = replay_bar_ ? replay_bar_->bar_height() : 0;
+    if (replay_bar_) replay_bar_->SetSize(0, 0, W, top);
+    H -= top;
     update_background(false);
 
     const VxConfig& c = VxConfig::instance();
@@ -167,6 +172,10 @@ void xirr_mw::layout() {
     z.automap_height = automap_panel_extent().height;
     if (group_display_) z.group_height = group_display_->preferred_height();
     layout_result r = compute_layout(W, H, s, z);
+    for (layout_place* p :
+         {&r.direction, &r.hint, &r.automap, &r.group, &r.fkey, &r.popup, &r.status_bar, &r.input,
+          &r.status_display, &r.channel, &r.main_display})
+        p->y += top;
 
     auto place_bar = [](xirr_transparent_window* bar, const layout_place& p) {
         if (!bar) return;
@@ -314,10 +323,13 @@ void xirr_mw::OnPaint(wxPaintEvent&) {
     int c = bw / 2;
     int logo_x, logo_y, text_x, text_y;
     switch (VxConfig::instance().get_current_layout()) {
-    case 2:
-        logo_x = c - lw / 2, logo_y = 0, text_x = c - tw / 2, text_y = lh - 5;
-        logo_rect_ = wxRect(0, 0, bw, bh);
+    case 2: {
+        // Below a replay's bar.
+        const int top = replay_bar_ ? replay_bar_->GetSize().y : 0;
+        logo_x = c - lw / 2, logo_y = top, text_x = c - tw / 2, text_y = top + lh - 5;
+        logo_rect_ = wxRect(0, top, bw, bh);
         break;
+    }
     case 1:
         logo_x = c - lw / 2, logo_y = H - lh - th + 10, text_x = c - tw / 2, text_y = H - th;
         logo_rect_ = wxRect(0, H - bh, bw, bh);
@@ -427,8 +439,10 @@ client_status_values xirr_mw::current_client_status() {
 }
 
 void xirr_mw::run_orderly_exit() {
+    journal_.shutdown();
     close_audio_output();
     game_link_.close();
+    journal_.shutdown();
     save_state();
     Destroy();
 }
@@ -439,6 +453,7 @@ void xirr_mw::OnClose(wxCloseEvent& event) {
         verify_program_exit();
         return;
     }
+    journal_.shutdown();
     save_state();
     Destroy();
 }

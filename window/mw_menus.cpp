@@ -159,6 +159,9 @@ void xirr_mw::OnMenu(wxCommandEvent& event) {
     case enable_sounds:
         c.SetSystemAudio(c.GetSystemAudio() ? 0 : 1);
         return;
+    case keep_journal:
+        c.set_journal_enable(c.get_journal_enable() ? 0 : 1);
+        return;
     case config_menu::speech:
         c.set_speech_enable(c.get_speech_enable() ? 0 : 1);
         return;

@@ -40,8 +40,9 @@ void xirr_mw::OnTimer(wxTimerEvent&) {
     read_between_ticks_ = false;
     busy = busy || game_link_.took_data() || read_between_ticks ||
            game_link_.outgoing_count() > 0 || game_link_.budget_spent() ||
-           game_link_.was_connected() != was_connected;
+           game_link_.was_connected() != was_connected || replay_busy();
     VxConfig::instance().save_if_due(); // a save a uuid tag asked for
+    journal_.tick();
     if (text_refresh_due_) {
         busy = true;
         refresh_main_text();

@@ -496,6 +496,34 @@ TEST_F(config_test, ScrollbackBudgetIsBoundedAndSavedWhenChanged) {
     EXPECT_EQ(again.get_scrollback_budget_mb(), 300);
 }
 
+TEST_F(config_test, JournalSettingsAndTheReadOnlyReplay) {
+    // Defaults: on, 1 GiB, and neither written.
+    EXPECT_EQ(config_->get_journal_enable(), 1);
+    EXPECT_EQ(config_->get_journal_budget_mb(), 1024);
+    config_->save_system_config_file();
+    EXPECT_EQ(read_file(system_file()).find("journal_"), std::string::npos);
+
+    EXPECT_FALSE(config_->set_journal_budget_mb(0));
+    EXPECT_TRUE(config_->set_journal_budget_mb(200));
+    config_->set_journal_enable(0);
+    config_->save_system_config_file();
+    const std::string saved = read_file(system_file());
+    EXPECT_NE(saved.find("  <journal_enable>0</journal_enable>\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("  <journal_budget_mb>200</journal_budget_mb>\n"), std::string::npos);
+    VxConfig again;
+    again.load_system_config_file();
+    EXPECT_EQ(again.get_journal_enable(), 0);
+    EXPECT_EQ(again.get_journal_budget_mb(), 200);
+
+    // Read-only (a replay): no save reaches the system or a character file.
+    again.set_read_only(true);
+    again.set_journal_enable(1);
+    again.select_character_config("Replayed");
+    again.save_system_config();
+    EXPECT_EQ(read_file(system_file()), saved);
+    EXPECT_FALSE(file_exists(VxConfig::character_file_path("Replayed")));
+}
+
 TEST_F(config_test, IPv6HostsSurviveASaveAndALoad) {
     ASSERT_TRUE(config_->set_server("[::1]"));
     ASSERT_TRUE(config_->set_web_host("[fe80::2]:8080"));

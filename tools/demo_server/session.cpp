@@ -482,6 +482,8 @@ std::string demo_help_text() {
            "Preferences > Split Scrollback keeps new text in view while you read back.\n"
            "To hear the game spoken, turn on Preferences > Speech (or start the client\n"
            "with --speech); Control Space stops it, Alt and the arrows read back.\n"
+           "Vexor keeps a journal of this session (Preferences > Keep Session Journal):\n"
+           "vexor --replay FILE plays it again, vexor --journal-text FILE prints it.\n"
            "//commands lists the client's own commands, //help its keys.\n";
 }
 
