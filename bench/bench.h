@@ -16,6 +16,12 @@ inline bool bench_needs_display(benchmark::State& state) {
     return false;
 }
 
+class xirr_textctrl_model;
+
+// Gives a model the default text font's metrics (Monospace 9 with DejaVu:
+// 7 x 15) without a font, and a client area of width x height pixels.
+void bench_fixed_metrics(xirr_textctrl_model& m, int width, int height);
+
 // The 20 MB transcript of display_ingest_20mb (room text, combat, chat,
 // prompts, colour, tags, long paragraphs), made once.
 const std::string& big_transcript();

@@ -24,14 +24,6 @@ namespace {
 constexpr int char_width = 7;
 constexpr int line_height = 15;
 
-void fixed_metrics(xirr_textctrl_model& m, int width, int height) {
-    int widths[256] = {0};
-    for (int c = 32; c <= 126; ++c)
-        widths[c] = char_width;
-    m.set_metrics(widths, line_height);
-    m.set_client_size(width, height);
-}
-
 struct lcg {
     uint64_t state = 0x9E3779B97F4A7C15ull;
     uint32_t next() {
@@ -176,7 +168,7 @@ void display_ingest_20mb(benchmark::State& state) {
         long long before = heap_in_use();
         long long resident_before = resident_bytes();
         auto model = std::make_unique<xirr_textctrl_model>();
-        fixed_metrics(*model, 1000, 1000);
+        bench_fixed_metrics(*model, 1000, 1000);
         auto display = std::make_unique<xirr_ansi_display_core>(*model);
         display_sink sink;
         sink.display = display.get();
@@ -208,7 +200,7 @@ BENCHMARK(display_ingest_20mb)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 
 void display_rewrap_1m_lines(benchmark::State& state) {
     xirr_textctrl_model m;
-    fixed_metrics(m, 1000, 1000);
+    bench_fixed_metrics(m, 1000, 1000);
     fill_lines(m, 1000000);
     int flip = 0;
     for (auto _ : state)
@@ -249,7 +241,7 @@ namespace {
 xirr_textctrl_model& find_content() {
     static xirr_textctrl_model* m = [] {
         auto* model = new xirr_textctrl_model;
-        fixed_metrics(*model, 1000, 1000);
+        bench_fixed_metrics(*model, 1000, 1000);
         fill_lines(*model, 990000);
         model->append_text("Brenna whispers: the password is swordfish.\n");
         fill_lines(*model, 9999);
@@ -291,3 +283,11 @@ void display_find_count_1m_lines(benchmark::State& state) {
     state.counters["matches"] = double(total);
 }
 BENCHMARK(display_find_count_1m_lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void bench_fixed_metrics(xirr_textctrl_model& m, int width, int height) {
+    int widths[256] = {0};
+    for (int c = 32; c <= 126; ++c)
+        widths[c] = char_width;
+    m.set_metrics(widths, line_height);
+    m.set_client_size(width, height);
+}

@@ -92,11 +92,7 @@ void journal_write_20mb(benchmark::State& state) {
         recorder.configure(settings);
         recorder.connection_started("localhost:3102");
         auto model = std::make_unique<xirr_textctrl_model>();
-        int widths[256] = {0};
-        for (int c = 32; c <= 126; ++c)
-            widths[c] = 7;
-        model->set_metrics(widths, 15);
-        model->set_client_size(1000, 1000);
+        bench_fixed_metrics(*model, 1000, 1000);
         auto display = std::make_unique<xirr_ansi_display_core>(*model);
         display_sink sink;
         sink.display = display.get();
@@ -151,11 +147,7 @@ void journal_replay_instant_20mb(benchmark::State& state) {
     remove_tree(folder);
     for (auto _ : state) {
         auto model = std::make_unique<xirr_textctrl_model>();
-        int widths[256] = {0};
-        for (int c = 32; c <= 126; ++c)
-            widths[c] = 7;
-        model->set_metrics(widths, 15);
-        model->set_client_size(1000, 1000);
+        bench_fixed_metrics(*model, 1000, 1000);
         auto display = std::make_unique<xirr_ansi_display_core>(*model);
         replay_sink sink;
         sink.display.display = display.get();

@@ -28,8 +28,9 @@ struct DisplayFind : testing::Test {
         frame = new wxFrame(nullptr, wxID_ANY, "find test", wxDefaultPosition, wxSize(700, 400));
         display = new xirr_ansi_display(frame, "test display");
         frame->Show();
-        font = std::make_unique<xirr_font>(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                           wxFONTWEIGHT_NORMAL);
+        // A monospaced face by name: cells are then as wide as 'M', and the
+        // top pixel row of a 9-point line is above every glyph's ink.
+        font = std::make_unique<xirr_font>(wxString("DejaVu Sans Mono 9"));
         display->set_font(*font);
         font->glyph_size('f', nullptr, &line_height);
         font->glyph_size('M', &char_width, nullptr);
