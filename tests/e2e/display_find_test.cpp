@@ -164,16 +164,20 @@ TEST(DisplayFindSession, WithTheSplitNewTextShowsBelowTheDividerAndTheUpperPartS
             n += p.r > 150 && p.g > 150 && p.b < p.r / 2;
         return n;
     };
-    // The lower part: at least three lines below the divider.
-    const int lower_end = row + 3 + 40;
+    // The lower part: a quarter of the display, so a third of the upper part
+    // at most; the newest lines are at its foot, so look at all of it, and
+    // count only the yellow the new text added.
+    const int lower_end = row + 3 + row / 3;
+    const int yellow_before = yellowish(region(before, row + 3, lower_end));
     std::vector<x11_rgb> after;
     ASSERT_TRUE(poll_until(
         [&] {
             after = s.capture(&w, &h);
-            return yellowish(region(after, row + 3, lower_end)) > 20;
+            return yellowish(region(after, row + 3, lower_end)) > yellow_before + 20;
         },
         20000))
-        << yellowish(region(after, row + 3, lower_end));
+        << yellowish(region(after, row + 3, lower_end)) << " yellow, " << yellow_before
+        << " before";
     ASSERT_TRUE(s.wait_until_settled());
     after = s.capture(&w, &h);
     EXPECT_EQ(find_divider(after), row);
