@@ -78,7 +78,7 @@ bool xirr_text_pattern::find_plain(const unsigned char* text, size_t length, siz
         return true;
     };
     // Candidates: where the first and the last byte of the needle fit.
-    const bool folding = fold_['A'] != 'A';
+    const bool folding = fold_[(unsigned char)'A'] != 'A';
     const bytes16 first = splat(needle[0]), last = splat(needle[n - 1]);
     const bytes16 first_bit = splat(case_bit(needle[0], folding));
     const bytes16 last_bit = splat(case_bit(needle[n - 1], folding));

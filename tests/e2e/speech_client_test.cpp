@@ -165,8 +165,9 @@ TEST(SpeechSession, LinesInOrderAtMessageAndLowHealthAtImportant) {
     const std::string gauges =
         "health 20 of 100, mana 50 of 50, movement 60 of 60, experience 0 percent";
     EXPECT_TRUE(poll_until([&] { return daemon.index_of(gauges) >= 0; }, 20000)) << daemon.dump();
-    if (daemon.index_of(gauges) >= 0)
+    if (daemon.index_of(gauges) >= 0) {
         EXPECT_EQ(daemon.messages()[size_t(daemon.index_of(gauges))].priority, 3);
+    }
     s.key("alt+Up");
     EXPECT_TRUE(poll_until(
         [&] {
