@@ -51,10 +51,14 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 for b in runs:
     if b.get("aggregate_name") == "median":
-        print(b["run_name"].split("/")[0], b["real_time"] * scale[b["time_unit"]])
+        name = b["run_name"].split("/")[0]
+        print(name, b["real_time"] * scale[b["time_unit"]])
+        if "bytes_per_second" in b:
+            print(name + "_mb_s", b["bytes_per_second"] / 1e6)
 PY
 journal_figure() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/journal"; }
 ingest_ms=$(journal_figure display_ingest_20mb)
+display_ingest_mb_s=$(journal_figure display_ingest_20mb_mb_s)
 journal_write_share=$(awk -v a="$(journal_figure journal_write_20mb)" -v b="$ingest_ms" \
   'BEGIN { if (b > 0) print 100 * a / b }')
 journal_replay_ratio=$(awk -v a="$(journal_figure journal_replay_instant_20mb)" -v b="$ingest_ms" \
@@ -77,9 +81,16 @@ check() {
 }
 echo "== figures against targets"
 check "ingest, net of start-up" "$(figure ingest_net_mb_s)" ">=" 120 "MB/s"
-check "RSS growth per transcript byte" "$(figure rss_growth_b_per_b)" "<=" 2.0 "B/B"
+if [ -n "$(figure ingest_net_huge_mb_s)" ]; then
+  check "100 MB ingest net / display_ingest_20mb" \
+    "$(awk -v a="$(figure ingest_net_huge_mb_s)" -v b="$display_ingest_mb_s" \
+      'BEGIN { if (b > 0) print a / b }')" ">=" 0.8 "x"
+fi
+check "RSS growth per transcript byte" "$(figure rss_growth_b_per_b)" "<=" 1.3 "B/B"
 check "RSS of an idle client" "$(figure idle_rss_mb)" "<=" 60 "MB"
+check "idle RSS over the bare frame's" "$(figure idle_rss_over_bare_mb)" "<=" 10 "MB"
 check "start-up to a connected, painted window" "$(figure startup_s)" "<=" 0.3 "s"
+check "start-up over the bare frame's first paint" "$(figure startup_over_bare_s)" "<=" 0.03 "s"
 check "idle processor share" "$(figure idle_cpu_percent)" "<=" 0.5 "%"
 check "full repaint 1920x1080, 1,000,000 lines" "$repaint_ms" "<=" 5 "ms"
 check "find the next match, 1,000,000 lines" "$(find_ms display_find_next_1m_lines)" "<=" 20 "ms"
@@ -93,9 +104,12 @@ fi
 if [ -n "$(figure flood_key_echo_worst_ms)" ]; then
   check "typed key drawn in the command line, flood" "$(figure flood_key_echo_worst_ms)" \
     "<=" 100 "ms"
+  check "typed key drawn, flood, p95, bridge on" "$(figure flood_key_echo_p95_ms)" "<=" 16 "ms"
 fi
 echo "== also: ingest with start-up $(figure ingest_total_mb_s) MB/s," \
-  "peak RSS $(figure peak_rss_mb) MB"
+  "peak RSS $(figure peak_rss_mb) MB ($(figure peak_rss_huge_mb) MB on the huge transcript)," \
+  "bare frame: first paint $(figure bare_startup_s) s, idle RSS $(figure bare_idle_rss_mb) MB," \
+  "display_ingest_20mb $display_ingest_mb_s MB/s"
 if [ -n "$(figure flood_key_echo_worst_ms)" ]; then
   echo "== also: typed key drawn, flood median $(figure flood_key_echo_median_ms) ms," \
     "quiet worst $(figure quiet_key_echo_worst_ms) ms, median $(figure quiet_key_echo_median_ms) ms"

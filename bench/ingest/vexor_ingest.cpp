@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -206,11 +207,14 @@ int listen_loopback(int* port) {
     return fd;
 }
 
+// Standard output and error go to log_file, or standard output to out_fd.
 int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-          const std::string& log_file) {
+          const std::string& log_file, int out_fd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!log_file.empty()) {
+    if (out_fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    } else if (!log_file.empty()) {
         posix_spawn_file_actions_addopen(&actions, 1, log_file.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -228,8 +232,9 @@ int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& 
     return r == 0 ? pid : -1;
 }
 
-// This environment with the user folders moved into dir.
-std::vector<std::string> client_environment(const std::string& dir) {
+// This environment with the user folders moved into dir; the accessibility
+// bridge stays off unless bridge is set.
+std::vector<std::string> client_environment(const std::string& dir, bool bridge = false) {
     const char* const replaced[] = {
         "APPDATA=",         "HOME=",        "TMPDIR=", "XDG_CONFIG_HOME=", "XDG_STATE_HOME=",
         "XDG_RUNTIME_DIR=", "NO_AT_BRIDGE="};
@@ -246,7 +251,7 @@ std::vector<std::string> client_environment(const std::string& dir) {
     env.push_back("HOME=" + dir + "/home");
     env.push_back("TMPDIR=" + dir + "/tmp");
     env.push_back("XDG_STATE_HOME=" + dir + "/state");
-    env.push_back("NO_AT_BRIDGE=1");
+    if (!bridge) env.push_back("NO_AT_BRIDGE=1");
     return env;
 }
 
@@ -328,6 +333,14 @@ lit_mask capture(Display* display, const screen_rect& r) {
 
 double worst_of(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// The nearest-rank percentile p (0..100) of v.
+double percentile_of(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t rank = size_t(std::ceil(p / 100.0 * double(v.size())));
+    return v[std::min(v.size(), std::max<size_t>(rank, 1)) - 1];
 }
 
 double median_of(std::vector<double> v) {
@@ -512,6 +525,9 @@ struct options {
     long long flood_bytes = 0;
     int tries = 10;
     std::string write_file;
+    std::string bare;
+    // Leaves the client's accessibility bridge on (the caller runs a bus).
+    bool bridge = false;
 };
 
 void usage() {
@@ -522,13 +538,20 @@ void usage() {
                  "  --idle S        after the transcript, measure S seconds of idle\n"
                  "  --flood BYTES   instead: flood at least that much and time N lines\n"
                  "                  typed during it\n"
-                 "  --write FILE    only write the transcript to FILE and describe it\n");
+                 "  --write FILE    only write the transcript to FILE and describe it\n"
+                 "  --bare PATH     instead: time the bare toolkit frame PATH to its first\n"
+                 "                  paint, and its RSS then and after --idle seconds\n"
+                 "  --bridge        leave the accessibility bridge on (a bus must run)\n");
 }
 
 options parse(int argc, char** argv) {
     options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--bridge") {
+            o.bridge = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             usage();
             std::exit(2);
@@ -548,12 +571,60 @@ options parse(int argc, char** argv) {
             o.tries = std::atoi(v.c_str());
         else if (a == "--write")
             o.write_file = v;
+        else if (a == "--bare")
+            o.bare = v;
         else {
             usage();
             std::exit(2);
         }
     }
     return o;
+}
+
+// A fresh folder for one run's user folders (and certificates).
+std::string make_run_folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexor-ingest-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (mkdtemp(buffer.data())) return buffer.data();
+    char fallback[] = "/tmp/vexor-ingest-XXXXXX";
+    if (!mkdtemp(fallback)) fail("cannot make a temporary folder");
+    return fallback;
+}
+
+void remove_run_folder(const std::string& dir) {
+    std::string command = "rm -rf '" + dir + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", dir.c_str());
+}
+
+// The start of the first 100 ms in which the process used under 10 % of a
+// core: the repaint after the last decode is over by then. pump(ms) serves
+// whatever the process talks to while waiting; cpu_ns gets the processor
+// time the process had used by then.
+template <typename Pump> bench_clock::time_point quiet_since(int pid, Pump pump, long long* cpu_ns) {
+    struct sample {
+        bench_clock::time_point at;
+        long long ns;
+    };
+    std::vector<sample> samples;
+    size_t first = 0;
+    auto deadline = bench_clock::now() + std::chrono::seconds(60);
+    const double window = 0.1, share = 0.1;
+    while (bench_clock::now() < deadline) {
+        samples.push_back({bench_clock::now(), process_cpu_ns(pid)});
+        const sample& last = samples.back();
+        while (seconds_between(samples[first].at, last.at) >= window) {
+            double span = seconds_between(samples[first].at, last.at);
+            if (double(last.ns - samples[first].ns) <= share * span * 1e9) {
+                *cpu_ns = samples[first].ns;
+                return samples[first].at;
+            }
+            ++first;
+        }
+        pump(2);
+    }
+    fail("the process never went quiet");
 }
 
 // The client answers a login tag with its status line: once that arrives,
@@ -567,18 +638,7 @@ std::string with_login(std::string text) {
 
 class client_run {
   public:
-    explicit client_run(const options& o) : o_(o) {
-        char dir_template[] = "/tmp/vexor-ingest-XXXXXX";
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexor-ingest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back(0);
-        if (!mkdtemp(buffer.data())) {
-            if (!mkdtemp(dir_template)) fail("cannot make a temporary folder");
-            dir_ = dir_template;
-        } else {
-            dir_ = buffer.data();
-        }
+    explicit client_run(const options& o) : o_(o), dir_(make_run_folder()) {
         demo_cert_options certs;
         certs.state_dir = dir_ + "/certs";
         ctx_ = make_demo_server_context(certs);
@@ -599,9 +659,7 @@ class client_run {
         }
         if (listener_ >= 0) ::close(listener_);
         if (ctx_) SSL_CTX_free(ctx_);
-        std::string command = "rm -rf '" + dir_ + "'";
-        if (std::system(command.c_str()) != 0)
-            std::fprintf(stderr, "cannot remove %s\n", dir_.c_str());
+        remove_run_folder(dir_);
     }
 
     // Starts the client and waits for its identification line.
@@ -609,7 +667,7 @@ class client_run {
         started_ = bench_clock::now();
         pid_ = spawn({o_.client, "--server", "127.0.0.1:" + std::to_string(port_), "--ca-file",
                       dir_ + "/certs/ca.pem"},
-                     client_environment(dir_), dir_ + "/client.txt");
+                     client_environment(dir_, o_.bridge), dir_ + "/client.txt");
         if (pid_ < 0) fail("cannot start " + o_.client);
         pollfd p{listener_, POLLIN, 0};
         if (::poll(&p, 1, 30000) <= 0) fail("the client did not connect: " + client_log());
@@ -643,31 +701,8 @@ class client_run {
         shown_cpu_ns_ = quiet_cpu_ns_;
     }
 
-    // The start of the first 100 ms in which the client used under 10 % of a
-    // core: the repaint after the last decode is over by then.
     bench_clock::time_point wait_quiet() {
-        struct sample {
-            bench_clock::time_point at;
-            long long ns;
-        };
-        std::vector<sample> samples;
-        size_t first = 0;
-        auto deadline = bench_clock::now() + std::chrono::seconds(60);
-        const double window = 0.1, share = 0.1;
-        while (bench_clock::now() < deadline) {
-            samples.push_back({bench_clock::now(), process_cpu_ns(pid_)});
-            const sample& last = samples.back();
-            while (seconds_between(samples[first].at, last.at) >= window) {
-                double span = seconds_between(samples[first].at, last.at);
-                if (double(last.ns - samples[first].ns) <= share * span * 1e9) {
-                    quiet_cpu_ns_ = samples[first].ns;
-                    return samples[first].at;
-                }
-                ++first;
-            }
-            connection_->pump(2);
-        }
-        fail("the client never went quiet");
+        return quiet_since(pid_, [this](int ms) { connection_->pump(ms); }, &quiet_cpu_ns_);
     }
 
     // Processor share over the given seconds while connected and quiet.
@@ -730,6 +765,47 @@ class client_run {
 void report(const char* name, double value) {
     std::printf("%s %.10g\n", name, value);
     std::fflush(stdout);
+}
+
+// The floor: the bare frame from exec to its first paint (its "painted"
+// line) and until it goes quiet, started with fresh user folders like the
+// client.
+int bare_run(const options& o) {
+    const std::string dir = make_run_folder();
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) fail("no pipe");
+    auto started = bench_clock::now();
+    int pid = spawn({o.bare}, client_environment(dir), "", out[1]);
+    ::close(out[1]);
+    if (pid < 0) fail("cannot start " + o.bare);
+    std::string said;
+    auto deadline = started + std::chrono::seconds(30);
+    while (said.find("painted\n") == std::string::npos) {
+        if (bench_clock::now() > deadline) fail("the bare frame never painted");
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buffer[256];
+        ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0) fail("the bare frame ended before it painted");
+        said.append(buffer, size_t(n));
+    }
+    auto painted = bench_clock::now();
+    long long cpu_ns = 0;
+    auto sleep_ms = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    auto quiet = quiet_since(pid, sleep_ms, &cpu_ns);
+    report("painted_s", seconds_between(started, painted));
+    report("shown_s", seconds_between(started, quiet));
+    report("shown_cpu_s", double(cpu_ns) / 1e9);
+    report("rss_kb", double(status_kb(pid, "VmRSS:")));
+    if (o.idle_seconds > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(o.idle_seconds));
+        report("idle_rss_kb", double(status_kb(pid, "VmRSS:")));
+    }
+    ::kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    ::close(out[0]);
+    remove_run_folder(dir);
+    return 0;
 }
 
 int flood_run(const options& o) {
@@ -800,6 +876,7 @@ int flood_run(const options& o) {
     report("quiet_key_echo_median_ms", median_of(quiet_echo) * 1000);
     report("flood_key_echo_worst_ms", worst_of(flood_echo) * 1000);
     report("flood_key_echo_median_ms", median_of(flood_echo) * 1000);
+    report("flood_key_echo_p95_ms", percentile_of(flood_echo, 95) * 1000);
     return 0;
 }
 
@@ -817,6 +894,7 @@ int main(int argc, char** argv) {
                     100.0 * double(s.crlf) / double(s.lines), s.paragraphs);
         return 0;
     }
+    if (!o.bare.empty()) return bare_run(o);
     if (o.flood_bytes > 0) return flood_run(o);
 
     // Built whole before the client starts: the server then only encrypts
