@@ -188,6 +188,11 @@ void xirr_session::say_notice(const char* text) {
 void xirr_session::connection_closed(const char* message) {
     if (recorder_) recorder_->connection_ended(message);
     view_.close_connection();
+    // A divert belongs to the connection that asked for it.
+    if (channel_divert_) {
+        view_.clear_divert_channel();
+        channel_divert_ = false;
+    }
     view_.select_history_set(0);
     login_state_ = login_state::not_logged_in;
     view_.set_title("Mirethorn");

@@ -200,6 +200,21 @@ TEST_F(session_test, ChannelWindowSettingsRouteDivertedText) {
     }
 }
 
+// A new connection (or a replay's seek, which ends the old one) starts with
+// its text in the main display, whatever the old one had diverted.
+TEST_F(session_test, ADivertEndsWithItsConnection) {
+    recording_view view;
+    xirr_session session(view, VxConfig::instance());
+    xirr_stream_decoder decoder;
+    const std::string diverted = ";schdiv;ooc;echdiv;";
+    decoder.process(diverted.data(), int(diverted.size()), session);
+    session.connection_closed("gone");
+    EXPECT_FALSE(session.channel_divert_on());
+    view.calls.clear();
+    decoder.process("b", 1, session);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"server b"}));
+}
+
 TEST_F(session_test, SettingsGateColorflashAndSound) {
     VxConfig::instance().set_colorflash_enable(0);
     VxConfig::instance().SetSystemAudio(0);
