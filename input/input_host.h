@@ -44,6 +44,8 @@ class input_host {
     virtual void clear_channel_selection() = 0;
     // The find bar over the main display, or over the current channel display.
     virtual void open_find(bool channel) {}
+    // Closes that find bar, which returns its display live; false when none was open.
+    virtual bool close_find(bool channel) { return false; }
 
     // Window operations of the shortcuts: text font one point larger or smaller
     // (with the display back to live), popup button 1..10 toggled, the automap

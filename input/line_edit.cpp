@@ -321,8 +321,9 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
         return;
     case kind::unlock_q: {
         bool was_live = host_->main_display_is_live();
-        host_->unlock_main_display();
-        if (was_live) host_->unlock_channel_display();
+        // An open find bar holds its display: going live closes it.
+        if (!host_->close_find(false)) host_->unlock_main_display();
+        if (was_live && !host_->close_find(true)) host_->unlock_channel_display();
         return;
     }
     case kind::lock_main:
@@ -356,9 +357,9 @@ void xirr_line_edit::run(const key_action& action, wxKeyEvent& event) {
         return;
     case kind::escape:
         if (!host_->main_display_is_live()) {
-            host_->unlock_main_display();
+            if (!host_->close_find(false)) host_->unlock_main_display();
         } else if (!host_->channel_display_is_live()) {
-            host_->unlock_channel_display();
+            if (!host_->close_find(true)) host_->unlock_channel_display();
         } else {
             clear_line();
             host_->clear_main_selection();

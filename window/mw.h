@@ -336,6 +336,7 @@ class xirr_mw : public xirr_frame,
     void unlock_channel_display() override;
     void clear_channel_selection() override;
     void open_find(bool channel) override;
+    bool close_find(bool channel) override;
     void toggle_popup_button(int number) override;
     void toggle_automap() override;
     void change_automap_size(int steps) override;

@@ -5,6 +5,7 @@
 #include "automap/automap_display.h"
 #include "config/shared_fonts.h"
 #include "config/vx_config.h"
+#include "display/find_bar.h"
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
 #include "panels/channel_window.h"
@@ -74,6 +75,15 @@ void xirr_mw::open_find(bool channel) {
         main_display()->open_find_bar();
     else if (channel_window_ && channel_window_->shown())
         channel_window_->current_display()->open_find_bar();
+}
+
+bool xirr_mw::close_find(bool channel) {
+    xirr_ansi_display* display = main_display();
+    if (channel) display = channel_window_ ? channel_window_->current_display() : nullptr;
+    xirr_find_bar* bar = display ? display->find_bar() : nullptr;
+    if (!bar || !bar->IsShown()) return false;
+    bar->close();
+    return true;
 }
 
 void xirr_mw::clear_channel_selection() {

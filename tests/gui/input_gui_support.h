@@ -18,6 +18,8 @@ class recording_input_host : public input_host {
     bool live = true;
     bool channel_live = true;
     bool main_selection = false;
+    // An open find bar over the main or the channel display.
+    bool main_find = false, channel_find = false;
     bool focus_result = true;
     events log;
 
@@ -74,6 +76,14 @@ class recording_input_host : public input_host {
         channel_live = true;
     }
     void clear_channel_selection() override { log.push_back("clear channel selection"); }
+    bool close_find(bool channel) override {
+        bool& open = channel ? channel_find : main_find;
+        if (!open) return false;
+        log.push_back(channel ? "close channel find" : "close find");
+        open = false;
+        (channel ? channel_live : live) = true;
+        return true;
+    }
     void change_text_font_size(int delta) override {
         log.push_back(std::string("font ") + (delta > 0 ? "+" : "") + std::to_string(delta));
     }

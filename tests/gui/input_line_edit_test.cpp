@@ -273,6 +273,22 @@ TEST_F(LineEdit, EscapeAndPaging) {
               (events{"lock", "page up", "lock", "page up", "lock", "page down", "page down"}));
 }
 
+// A find bar holds its display where it found; the keys that go live close it.
+TEST_F(LineEdit, EscapeAndControlQCloseAnOpenFindBar) {
+    host_.live = false;
+    host_.main_find = true;
+    key(WXK_ESCAPE);
+    EXPECT_EQ(host_.take(), (events{"close find"}));
+    host_.channel_live = false;
+    host_.channel_find = true;
+    key(WXK_ESCAPE);
+    EXPECT_EQ(host_.take(), (events{"close channel find"}));
+    host_.channel_find = true;
+    key('Q', wxMOD_CONTROL);
+    release(edit_, 'Q');
+    EXPECT_EQ(host_.take(), (events{"unlock", "close channel find"}));
+}
+
 TEST_F(LineEdit, WheelScrollsTheMainDisplay) {
     wheel(edit_, 120);
     wheel(edit_, -120);
