@@ -1,8 +1,10 @@
 #pragma once
 // A toolkit font with pre-rendered glyphs for the codes 32..126, the only way
-// panels draw text. Glyphs are rendered again whenever the point size changes.
-// Fonts that look the same share one rendered set: start-up and every font
-// change make many copies of a few fonts, and rendering is the costly part.
+// panels draw text. The glyphs are rendered when first asked for (many fonts
+// are made and never drawn, or replaced before they are) and again after the
+// point size changes. Fonts that look the same share one rendered set:
+// start-up and every font change make many copies of a few fonts, and
+// rendering is the costly part.
 #include "graphics/bitmap.h"
 #include "graphics/raster.h"
 
@@ -34,16 +36,22 @@ class xirr_font : public wxFont {
     const glyph_set& glyphs() const;
 
     struct rendered_glyphs {
-        std::unique_ptr<xirr_bitmap> glyph[128];
         // One byte of coverage per pixel, copied out once, so drawing text does
         // not take the toolkit's pixel lock once per character.
         std::vector<uint8_t> coverage[128];
         glyph_set views;
+        // The glyphs as toolkit bitmaps, made on the first glyph() call: text
+        // is drawn from the coverage, so only a few callers ever need them.
+        mutable bool bitmaps_made = false;
+        mutable std::unique_ptr<xirr_bitmap> glyph[128];
     };
 
   private:
+    // Forgets the rendered set; the next use renders (or finds) it anew.
     void render_glyphs();
+    const rendered_glyphs* rendered() const;
 
-    std::shared_ptr<const rendered_glyphs> rendered_;
+    mutable std::shared_ptr<const rendered_glyphs> rendered_;
+    mutable bool resolved_ = false;
     bool setting_size_ = false;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -75,11 +76,36 @@ class paint_strip {
     cairo_device_t* device_ = nullptr;
 };
 
+// The painter's native context, or none (a context without cairo).
+cairo_t* native_context(wxDC& dc) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
+
+// Hands the raster's pixels from (x, y) on to the painter, into the window's
+// rectangle r.
+void paint_rows(cairo_t* cr, const pixel_view& v, int x, int y, const wxRect& r) {
+    // Paints come one at a time on the toolkit's thread.
+    static paint_strip strip;
+    for (int done = 0; done < r.height; done += strip_rows) {
+        cairo_surface_t* surface = strip.get(cairo_get_target(cr), r.width);
+        if (!surface) return;
+        const int n = std::min(strip_rows, r.height - done);
+        convert_strip(v, x, y + done, r.width, n, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
+        cairo_surface_mark_dirty(surface);
+        cairo_save(cr);
+        cairo_set_source_surface(cr, surface, r.x, r.y + done);
+        cairo_rectangle(cr, r.x, r.y + done, r.width, n);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
 } // namespace
 
 void xirr_paint_bitmap(wxDC& dc, const xirr_bitmap& bitmap, const wxRect& area) {
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    cairo_t* cr = native_context(dc);
     if (!cr) {
         dc.DrawBitmap(bitmap, 0, 0, false);
         return;
@@ -89,20 +115,38 @@ void xirr_paint_bitmap(wxDC& dc, const xirr_bitmap& bitmap, const wxRect& area) 
     const pixel_view& v = lock.view();
     const wxRect r = area.Intersect(wxRect(0, 0, v.width, v.height));
     if (r.IsEmpty()) return;
+    paint_rows(cr, v, r.x, r.y, r);
+}
 
-    // Paints come one at a time on the toolkit's thread.
-    static paint_strip strip;
-    for (int y = r.y; y < r.y + r.height; y += strip_rows) {
-        cairo_surface_t* surface = strip.get(cairo_get_target(cr), r.width);
-        if (!surface) return;
-        const int rows = std::min(strip_rows, r.y + r.height - y);
-        convert_strip(v, r.x, y, r.width, rows, cairo_image_surface_get_data(surface),
-                      cairo_image_surface_get_stride(surface));
-        cairo_surface_mark_dirty(surface);
-        cairo_save(cr);
-        cairo_set_source_surface(cr, surface, r.x, y);
-        cairo_rectangle(cr, r.x, y, r.width, rows);
-        cairo_fill(cr);
-        cairo_restore(cr);
+void xirr_paint_drawn(wxDC& dc, const wxRect& area,
+                      const std::function<void(const pixel_view& view, int x, int y)>& draw) {
+    if (area.IsEmpty()) return;
+    cairo_t* cr = native_context(dc);
+    const int rows = std::min(area.height, strip_rows);
+    std::vector<uint8_t> pixels(size_t(area.width) * size_t(rows) * 4);
+    pixel_view v;
+    v.data = pixels.data();
+    v.width = area.width;
+    v.stride = area.width * 4;
+    v.pixel_size = wxAlphaPixelFormat::SizePixel;
+    v.red = wxAlphaPixelFormat::RED;
+    v.green = wxAlphaPixelFormat::GREEN;
+    v.blue = wxAlphaPixelFormat::BLUE;
+    v.alpha = wxAlphaPixelFormat::ALPHA;
+    for (int y = area.y; y < area.GetBottom() + 1; y += rows) {
+        v.height = std::min(rows, area.GetBottom() + 1 - y);
+        draw(v, area.x, y);
+        const wxRect r(area.x, y, area.width, v.height);
+        if (cr) {
+            paint_rows(cr, v, 0, 0, r);
+            continue;
+        }
+        // Without the painter's context: through a toolkit bitmap of the strip.
+        xirr_bitmap strip(r.width, r.height);
+        xirr_pixel_lock lock(strip);
+        if (!lock.ok()) return;
+        for (int row = 0; row < r.height; ++row)
+            std::memcpy(lock.view().row(row), v.row(row), size_t(r.width) * 4);
+        dc.DrawBitmap(strip, r.x, r.y, false);
     }
 }

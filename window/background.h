@@ -20,6 +20,11 @@ enum background_style {
 // state and a seed mixed in per row, so a pattern is the same every time.
 void draw_background(const pixel_view& view, int style, const xirr_color colours[3],
                      xirr_random& generator);
+// Draws the part of a pattern of extent_width x extent_height that lies under
+// `view`, whose top-left pixel is (x, y) of the pattern: the same pixels the
+// whole pattern has there, without keeping a raster of the whole.
+void draw_background_part(const pixel_view& view, int x, int y, int extent_width, int extent_height,
+                          int style, const xirr_color colours[3], xirr_random& generator);
 
 // The size of a rebuilt bitmap along one axis: the larger of the client and
 // the previous size, rounded up to the next multiple of 256 above it.

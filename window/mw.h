@@ -118,7 +118,7 @@ class xirr_mw : public xirr_frame,
     // A line of the client's own in the main display, also while server text
     // is being decoded (the decoder keeps its state).
     void say_client_notice(const std::string& text);
-    // Rebuilds the background bitmap when needed (or forced).
+    // Takes the background's extent, style and theme anew when needed (or forced).
     void update_background(bool forced);
     void OnResize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -457,7 +457,6 @@ class xirr_mw : public xirr_frame,
     std::unique_ptr<xirr_newbie_disconnect_dialog> newbie_disconnect_dialog_;
     std::unique_ptr<xirr_disconnect_dialog> disconnect_dialog_;
     wxSize last_client_size_;
-    std::unique_ptr<xirr_bitmap> background_;
     background_state background_state_;
     wxRect logo_rect_;
     int popup_menu_count_ = 0;

@@ -273,24 +273,18 @@ void xirr_mw::update_background(bool forced) {
     int theme = c.get_current_background_theme();
     if (!background_needs_rebuild(background_state_, client.x, client.y, style, theme, forced))
         return;
-    // Growing keeps the larger size so resizing back and forth reuses it; a
-    // forced rebuild (new theme, new character) sizes it for the window as it
-    // is, so one large moment does not cost memory for the rest of the run.
+    // Growing keeps the larger size so the pattern reaching past the window's
+    // edge stays where it was; a forced rebuild (new theme, new character)
+    // sizes it for the window as it is. Only the extent is kept: the pattern
+    // is drawn where it shows when it is painted.
     int width = background_bitmap_extent(client.x, forced ? 0 : background_state_.width);
     int height = background_bitmap_extent(client.y, forced ? 0 : background_state_.height);
-    background_ = std::make_unique<xirr_bitmap>(width, height);
-    const xirr_background_theme& colours = current_background_theme();
-    xirr_color three[3] = {colours.color[0], colours.color[1], colours.color[2]};
-    {
-        xirr_pixel_lock lock(*background_);
-        draw_background(lock.view(), style, three, background_random());
-    }
     background_state_ = {true, width, height, style, theme};
 }
 
 void xirr_mw::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    if (!background_) {
+    if (!background_state_.built) {
         XIRR_LOG(1, "Error in xirr_mw::repaint_handler() - no background image?\n");
         return;
     }
@@ -302,8 +296,16 @@ void xirr_mw::OnPaint(wxPaintEvent&) {
         if (child->IsShown() && dynamic_cast<xirr_embedded_window*>(child))
             uncovered.Subtract(child->GetRect());
     if (uncovered.IsEmpty()) return;
+    const background_state& b = background_state_;
+    const xirr_background_theme& theme = current_background_theme();
+    const xirr_color three[3] = {theme.color[0], theme.color[1], theme.color[2]};
+    const wxRect pattern(0, 0, b.width, b.height);
     for (wxRegionIterator piece(uncovered); piece; ++piece)
-        xirr_paint_bitmap(dc, *background_, piece.GetRect());
+        xirr_paint_drawn(dc, piece.GetRect().Intersect(pattern),
+                         [&](const pixel_view& view, int x, int y) {
+                             draw_background_part(view, x, y, b.width, b.height, b.style, three,
+                                                  background_random());
+                         });
 
     static const wxFont caption_font(9, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
                                      wxFONTWEIGHT_NORMAL, true);

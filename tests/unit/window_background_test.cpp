@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -84,4 +85,31 @@ TEST(Background, BitmapExtentAndRebuildRule) {
     EXPECT_TRUE(background_needs_rebuild(s, 500, 400, bg_maze1, 2, false));
     EXPECT_TRUE(background_needs_rebuild(s, 500, 400, bg_bubbles, 2, true));
     EXPECT_TRUE(background_needs_rebuild(background_state{}, 1, 1, 0, 0, false));
+}
+
+// The window draws only the pieces it paints; each must be exactly that part
+// of the whole pattern, at the edges of the extent too, where cells beyond
+// the piece draw into it.
+TEST(Background, APartIsThatPartOfTheWholePattern) {
+    const int width = 256, height = 160;
+    struct piece {
+        int x, y, w, h;
+    };
+    const piece pieces[] = {{0, 0, 256, 160}, {0, 0, 7, 160},  {3, 4, 1, 1},     {250, 150, 6, 10},
+                            {97, 33, 40, 3},  {5, 17, 11, 64}, {120, 0, 136, 2}, {0, 158, 256, 2}};
+    for (int style : {bg_none, bg_solid, bg_maze1, bg_maze2, bg_maze3, bg_bubbles}) {
+        xirr_random r;
+        canvas whole(width, height);
+        draw_background(whole.view, style, theme, r);
+        for (const piece& p : pieces) {
+            canvas part(p.w, p.h);
+            draw_background_part(part.view, p.x, p.y, width, height, style, theme, r);
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x)
+                    ASSERT_EQ(std::memcmp(part.view.at(x, y), whole.view.at(p.x + x, p.y + y), 4),
+                              0)
+                        << "style " << style << ", piece at " << p.x << "," << p.y << ", pixel "
+                        << x << "," << y;
+        }
+    }
 }
