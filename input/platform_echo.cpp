@@ -24,6 +24,10 @@ gboolean paint_pending(gpointer data) {
 
 } // namespace
 
+bool toolkit_input_waiting() {
+    return gdk_events_pending() != FALSE;
+}
+
 void paint_after_event(wxWindow* window) {
     if (!window) return;
     GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());

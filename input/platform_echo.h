@@ -6,3 +6,7 @@
 class wxWindow;
 
 void paint_after_event(wxWindow* window);
+
+// Whether input events (keys, the mouse) wait to be handled: long work on
+// the GUI thread stops early for them.
+bool toolkit_input_waiting();
