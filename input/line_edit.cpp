@@ -3,6 +3,7 @@
 #include "config/char_settings.h"
 #include "config/vx_config.h"
 #include "foundation/clipboard.h"
+#include "input/platform_echo.h"
 
 #include <algorithm>
 
@@ -198,6 +199,8 @@ void xirr_line_edit::OnMouseWheel(wxMouseEvent& event) {
 }
 
 void xirr_line_edit::OnKeyDown(wxKeyEvent& event) {
+    // Whatever the key changes in the line is drawn as soon as it is handled.
+    paint_after_event(this);
     if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers() && GetLastPosition() == 0 &&
         host_->space_on_empty_line())
         return;

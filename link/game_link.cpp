@@ -80,6 +80,7 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
     char buffer[read_size];
     const unsigned long long received_before = connection_.bytes_received();
     const auto started = std::chrono::steady_clock::now();
+    auto input_checked = started - std::chrono::milliseconds(1);
     long taken = 0;
     budget_spent_ = false;
     for (;;) {
@@ -99,9 +100,17 @@ link_result xirr_game_link::service(xirr_stream_sink& sink) {
         // Something the piece set off may have ended the connection already.
         if (!was_connected_) return link_result::ok;
         taken += n;
-        if (taken >= budget_.bytes || std::chrono::steady_clock::now() - started >= budget_.time) {
+        const auto now = std::chrono::steady_clock::now();
+        if (taken >= budget_.bytes || now - started >= budget_.time) {
             budget_spent_ = true;
             break;
+        }
+        if (budget_.input_waiting && now - input_checked >= std::chrono::milliseconds(1)) {
+            input_checked = now;
+            if (budget_.input_waiting()) {
+                budget_spent_ = true;
+                break;
+            }
         }
     }
     took_bytes_ = took_data_ || connection_.bytes_received() != received_before;

@@ -30,6 +30,11 @@ struct xirr_link_settings {
 struct xirr_read_budget {
     long bytes = 1L << 20;
     std::chrono::milliseconds time{15};
+    // Whether the player's input waits for the GUI thread (a key press):
+    // asked after the first piece and then about once a millisecond, and a
+    // yes ends the tick there, so the key is handled (and drawn) at once and
+    // the rest is read after it. nullptr: never asked.
+    bool (*input_waiting)() = nullptr;
 };
 
 // How a connect or a tick ended: all well, or why the connection is gone.

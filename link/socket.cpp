@@ -245,6 +245,7 @@ void xirr_tcp_socket::set_tls_host(const char* host) {
 
 void xirr_tcp_socket::close() {
     state_ = STATE_CLOSED;
+    ack_renewal_due_ = true;
     socket_.close();
 }
 
@@ -536,11 +537,14 @@ int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
     if (use_ssl_ && ssl_) {
         ERR_clear_error();
         errno = 0;
-        if (SSL_pending(ssl_) == 0) acknowledge_promptly();
+        if (SSL_pending(ssl_) == 0) acknowledge_promptly_if_due();
         int r = SSL_read(ssl_, buffer, size);
         if (r > 0) return r;
         int e = SSL_get_error(ssl_, r);
-        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return 0;
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+            ack_renewal_due_ = true;
+            return 0;
+        }
         if (is_end_of_stream(e)) {
             read_error_ = 0;
         } else {
@@ -552,7 +556,7 @@ int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
         close();
         return -1;
     }
-    acknowledge_promptly();
+    acknowledge_promptly_if_due();
     int r = socket_.receive(buffer, size);
     if (r > 0) {
         plain_bytes_received_ += unsigned(r);
@@ -560,7 +564,10 @@ int xirr_tcp_socket::nonblocking_read(char* buffer, int size) {
     }
     if (r == 0) return fail(0, &read_error_);
     read_error_ = r;
-    if (xirr_socket_error_is_transient(r)) return 0;
+    if (xirr_socket_error_is_transient(r)) {
+        ack_renewal_due_ = true;
+        return 0;
+    }
     close();
     return -1;
 }
@@ -571,6 +578,7 @@ int xirr_tcp_socket::nonblocking_write(const char* data, int length) {
         return -1;
     }
     if (!data || length <= 0) return 0;
+    ack_renewal_due_ = true;
     if (use_ssl_ && ssl_) {
         ERR_clear_error();
         int r = SSL_write(ssl_, data, length);

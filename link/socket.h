@@ -131,11 +131,21 @@ class xirr_tcp_socket {
     // a server that holds small writes until its last one is acknowledged
     // (Nagle) would otherwise keep the next text back for up to 40 ms.
     void acknowledge_promptly();
+    // Renewed only when it can have lapsed: after a read that found nothing
+    // or a write, which may put the kernel back to delayed ACKs. Within a
+    // stream of full reads it holds, and a call per read would cost a
+    // system call per TLS record.
+    void acknowledge_promptly_if_due() {
+        if (!ack_renewal_due_) return;
+        ack_renewal_due_ = false;
+        acknowledge_promptly();
+    }
     int finish_handshake(); // bounded by handshake_ms_
     int fail(int code, int* field);
 
     SSL* ssl_ = nullptr;
     int use_ssl_ = 0;
+    bool ack_renewal_due_ = true;
     unsigned long long plain_bytes_received_ = 0;
     xirr_network_socket socket_;
     sockaddr_in address_{};

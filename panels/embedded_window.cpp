@@ -132,7 +132,15 @@ void xirr_embedded_window::on_paint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (!IsShown()) return;
     render(*bitmap_);
-    xirr_paint_bitmap(dc, *bitmap_, GetUpdateRegion().GetBox());
+    // Panels inside this one paint themselves opaquely over it in the same
+    // frame (the main display's text over its frame): only what none of them
+    // covers is handed on, so a refresh of the text is not drawn twice.
+    wxRegion uncovered = GetUpdateRegion();
+    for (wxWindow* child : GetChildren())
+        if (child->IsShown() && dynamic_cast<xirr_embedded_window*>(child))
+            uncovered.Subtract(child->GetRect());
+    for (wxRegionIterator piece(uncovered); piece; ++piece)
+        xirr_paint_bitmap(dc, *bitmap_, piece.GetRect());
 }
 
 void xirr_embedded_window::on_size(wxSizeEvent& event) {

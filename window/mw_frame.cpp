@@ -8,6 +8,7 @@
 #include "graphics/screen_blit.h"
 #include "input/button_bars_widgets.h"
 #include "input/input_window.h"
+#include "input/platform_echo.h"
 #include "link/app.h"
 #include "panels/button.h"
 #include "panels/channel_window.h"
@@ -54,6 +55,10 @@ xirr_mw::xirr_mw(const wxString& title, const wxPoint& position, const wxSize& s
       ping_timer_(this, ping_timer_id), save_timer_(this, save_timer_id) {
     main_frame = this;
     if (position != wxDefaultPosition) Move(position);
+    // A flood's reading makes way for a key as soon as one waits.
+    xirr_read_budget budget;
+    budget.input_waiting = toolkit_input_waiting;
+    game_link_.set_read_budget(budget);
     Bind(wxEVT_SIZE, &xirr_mw::OnResize, this);
     Bind(wxEVT_PAINT, &xirr_mw::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &xirr_mw::OnLeftDown, this);

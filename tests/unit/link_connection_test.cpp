@@ -387,6 +387,57 @@ TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
     EXPECT_EQ(server.finish(10000), 0) << server.log();
 }
 
+// A key waiting for the GUI thread ends a tick after its first piece, with the
+// budget reported spent so the rest is read right after the key.
+TEST_F(LinkConnection, WaitingInputEndsATickAfterOnePiece) {
+    const std::string line = "flood 0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ\n";
+    scripted_server server("timeout 20000\n"
+                           "expect-prefix _Vexor\n"
+                           "repeat 3000 " +
+                           line.substr(0, line.size() - 1) +
+                           "\\n\n"
+                           "send done\\n\n"
+                           "expect bye\n");
+    xirr_game_link link;
+    ASSERT_EQ(link.connect(settings(server)), link_result::ok);
+    static int asked = 0;
+    static bool waiting = true;
+    xirr_read_budget budget;
+    budget.time = std::chrono::minutes(1);
+    budget.input_waiting = [] {
+        ++asked;
+        return waiting;
+    };
+    link.set_read_budget(budget);
+
+    collecting_sink sink;
+    ASSERT_EQ(link.service(sink), link_result::ok); // notes the connection
+    ASSERT_EQ(link.service(sink), link_result::ok); // sends the identification
+    auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.log().find("> repeat of") == std::string::npos &&
+           std::chrono::steady_clock::now() < sent_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const size_t total = line.size() * 3000 + 5;
+    // Wait for a tick that finds text: each then stops after one piece.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sink.text.empty() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(link.service(sink), link_result::ok);
+        if (sink.text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(sink.text.empty());
+    EXPECT_LE(sink.text.size(), (size_t)xirr_game_link::read_size);
+    EXPECT_TRUE(link.budget_spent());
+    EXPECT_GE(asked, 1);
+    // With nothing waiting the ticks take the rest as before.
+    waiting = false;
+    while (sink.text.size() < total && std::chrono::steady_clock::now() < deadline)
+        ASSERT_EQ(link.service(sink), link_result::ok);
+    ASSERT_EQ(sink.text.size(), total);
+    link.send_line("bye");
+    link.service(sink);
+    EXPECT_EQ(server.finish(10000), 0) << server.log();
+}
+
 namespace {
 
 // Whether a context loaded with the system roots trusts the certificate
