@@ -602,7 +602,8 @@ void remove_run_folder(const std::string& dir) {
 // core: the repaint after the last decode is over by then. pump(ms) serves
 // whatever the process talks to while waiting; cpu_ns gets the processor
 // time the process had used by then.
-template <typename Pump> bench_clock::time_point quiet_since(int pid, Pump pump, long long* cpu_ns) {
+template <typename Pump>
+bench_clock::time_point quiet_since(int pid, Pump pump, long long* cpu_ns) {
     struct sample {
         bench_clock::time_point at;
         long long ns;
@@ -702,7 +703,8 @@ class client_run {
     }
 
     bench_clock::time_point wait_quiet() {
-        return quiet_since(pid_, [this](int ms) { connection_->pump(ms); }, &quiet_cpu_ns_);
+        return quiet_since(
+            pid_, [this](int ms) { connection_->pump(ms); }, &quiet_cpu_ns_);
     }
 
     // Processor share over the given seconds while connected and quiet.
