@@ -138,9 +138,12 @@ void xirr_text_find::gather(int first, int last) {
     for (int r = first; r <= last; ++r) {
         const size_t start = text_.size();
         const xirr_textctrl_line* line = model_.get_line(r);
-        if (line)
-            for (xirr_line_chunks c(line); c; ++c)
+        // Most lines are of one colour: their text is in the record itself.
+        if (line && line->chained())
+            for (const xirr_textctrl_chunk* c = line->chain(); c; c = c->next)
                 text_.append(c->text, size_t(c->length));
+        else if (line && line->text)
+            text_.append(line->text, size_t(line->length));
         const int length = int(text_.size() - start);
         rows_.push_back({start, length});
         if (r == last || ends_unit(r, length)) text_ += '\n';

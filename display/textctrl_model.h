@@ -81,7 +81,7 @@ class xirr_line_chunks {
     }
 
   private:
-    xirr_textctrl_chunk one_{};
+    xirr_textctrl_chunk one_; // a line of one colour, as a chunk (set before use)
     const xirr_textctrl_chunk* at_ = nullptr;
 };
 
