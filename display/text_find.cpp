@@ -85,7 +85,7 @@ void xirr_text_find::follow_relayout() {
         const int last = last_row();
         auto holds = [&](int r) {
             int offset = 0;
-            for (const xirr_textctrl_chunk* c = model_.get_line(r)->first(); c; c = c->next) {
+            for (xirr_line_chunks c(model_.get_line(r)); c; ++c) {
                 if (current_text_ >= c->text && current_text_ < c->text + c->length) {
                     current_ = {absolute(r), offset + int(current_text_ - c->text)};
                     return has_current_ = true;
@@ -113,7 +113,7 @@ int xirr_text_find::last_row() const {
 bool xirr_text_find::ends_unit(int row, int length) const {
     if (row >= last_row()) return true;
     const xirr_textctrl_line* line = model_.get_line(row);
-    return !line || line->ends_with_line_feed || (absolute(row) + 1) % unit_rows == 0 ||
+    return !line || line->ends_with_line_feed() || (absolute(row) + 1) % unit_rows == 0 ||
            length >= long_row;
 }
 
@@ -138,9 +138,12 @@ void xirr_text_find::gather(int first, int last) {
     for (int r = first; r <= last; ++r) {
         const size_t start = text_.size();
         const xirr_textctrl_line* line = model_.get_line(r);
-        if (line)
-            for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
+        // Most lines are of one colour: their text is in the record itself.
+        if (line && line->chained())
+            for (const xirr_textctrl_chunk* c = line->chain(); c; c = c->next)
                 text_.append(c->text, size_t(c->length));
+        else if (line && line->text)
+            text_.append(line->text, size_t(line->length));
         const int length = int(text_.size() - start);
         rows_.push_back({start, length});
         if (r == last || ends_unit(r, length)) text_ += '\n';
@@ -171,8 +174,7 @@ void xirr_text_find::set_current(const position& at, int length) {
     current_length_ = length;
     current_text_ = nullptr;
     int skip = at.offset;
-    for (const xirr_textctrl_chunk* c = model_.get_line(model_row(at.row))->first(); c;
-         c = c->next) {
+    for (xirr_line_chunks c(model_.get_line(model_row(at.row))); c; ++c) {
         if (skip < c->length) {
             current_text_ = c->text + skip;
             break;

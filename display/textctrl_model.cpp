@@ -39,7 +39,7 @@ void xirr_textctrl_model::line_page_release::operator()(xirr_textctrl_line* page
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,
               "pooled chunk records must stay aligned");
-static_assert(sizeof(xirr_textctrl_line) == 32, "a line of one colour costs 32 bytes");
+static_assert(sizeof(xirr_textctrl_line) == 16, "a line of one colour costs 16 bytes");
 
 xirr_textctrl_model::xirr_textctrl_model() {
     for (int& w : widths_)
@@ -83,9 +83,12 @@ size_t xirr_textctrl_model::bytes_held() const {
 namespace {
 // What a line that was never written reads as: the line being filled, or one
 // beyond it.
-const xirr_textctrl_line never_written_line = {{nullptr, nullptr, 0, 0}, 0, 0};
+const xirr_textctrl_line never_written_line = {nullptr, 0, 0};
 // What a line below L on a page never written reads as.
-const xirr_textctrl_line empty_line_fed = {{nullptr, nullptr, 0, 0}, 0, 1};
+const xirr_textctrl_line empty_line_fed = {nullptr, 0, xirr_textctrl_line::line_feed_bit};
+constexpr uint32_t color_bits = xirr_textctrl_line::color_bits;
+constexpr uint32_t line_feed_bit = xirr_textctrl_line::line_feed_bit;
+constexpr uint32_t chained_bit = xirr_textctrl_line::chained_bit;
 } // namespace
 
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
@@ -128,8 +131,12 @@ void xirr_textctrl_model::ensure_line(int index) {
     }
 }
 
+void xirr_textctrl_model::free_line_chunks(xirr_textctrl_line& line) {
+    if (line.chained()) free_chain(const_cast<xirr_textctrl_chunk*>(line.chain()));
+}
+
 void xirr_textctrl_model::empty_line(xirr_textctrl_line* line) {
-    free_chain(line->head.next);
+    free_line_chunks(*line);
     *line = never_written_line;
 }
 
@@ -138,30 +145,34 @@ void xirr_textctrl_model::empty_all_lines() {
         auto& page = line_pages_[p];
         if (!page) continue;
         for (int i = 0; i < line_page_size; ++i)
-            free_chain(page[i].head.next);
+            free_line_chunks(page[i]);
         page.reset();
         --pages_made_;
     }
     current_tail_ = nullptr;
     current_line_bytes_ = 0;
+    current_width_ = 0;
     first_slot_ = 0;
 }
 
 int xirr_textctrl_model::line_length(int index) const {
-    const xirr_textctrl_line* line = get_line(index);
     int n = 0;
-    if (line)
-        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
-            n += c->length;
+    for (xirr_line_chunks c(get_line(index)); c; ++c)
+        n += c->length;
     return n;
+}
+
+int xirr_textctrl_model::line_width(int index) const {
+    int w = 0;
+    for (xirr_line_chunks c(get_line(index)); c; ++c)
+        w += text_width(c->text, c->length);
+    return w;
 }
 
 std::string xirr_textctrl_model::line_text(int index) const {
     std::string out;
-    const xirr_textctrl_line* line = get_line(index);
-    if (line)
-        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
-            out.append(c->text, size_t(c->length));
+    for (xirr_line_chunks c(get_line(index)); c; ++c)
+        out.append(c->text, size_t(c->length));
     return out;
 }
 
@@ -362,6 +373,7 @@ void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, 
     ensure_line(current_line_);
     current_tail_ = nullptr;
     current_line_bytes_ = 0;
+    current_width_ = 0;
     const int slot = current_line_ + first_slot_;
     if (slot % line_page_size == 0)
         page_starts_[size_t(slot / line_page_size)] = {start, after_line_feed, shared};
@@ -370,9 +382,8 @@ void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, 
 
 void xirr_textctrl_model::end_line_with_line_feed() {
     // An empty line on a page never written stays implicit.
-    if (!line_pages_[size_t((current_line_ + first_slot_) / line_page_size)] && !current_tail_)
-        return;
-    line_at(current_line_)->ends_with_line_feed = 1;
+    if (!line_pages_[size_t((current_line_ + first_slot_) / line_page_size)]) return;
+    line_at(current_line_)->bits |= line_feed_bit;
 }
 
 void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint32_t color,
@@ -403,22 +414,35 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
         xirr_textctrl_chunk* tail = current_tail_;
         // Text right behind the line's last chunk in the same colour (a run
         // that a dropped CR or a read ended) extends that chunk.
-        if (tail && tail->color == color && tail->text + tail->length == text) {
-            tail->length += piece;
-        } else if (!tail) {
-            line->head = {text, nullptr, piece, color};
-            current_tail_ = &line->head;
+        if (!line->text) {
+            line->text = text;
+            line->length = piece;
+            line->bits = (line->bits & line_feed_bit) | color;
+        } else if (tail) {
+            if (tail->color == color && tail->text + tail->length == text) {
+                tail->length += piece;
+            } else {
+                xirr_textctrl_chunk* chunk = new_chunk();
+                *chunk = {text, piece, color, nullptr};
+                tail->next = chunk;
+                current_tail_ = chunk;
+            }
+        } else if ((line->bits & color_bits) == color && line->text + line->length == text) {
+            line->length += piece;
         } else {
+            // A second colour: the line's one chunk moves into a chain.
+            xirr_textctrl_chunk* first = new_chunk();
             xirr_textctrl_chunk* chunk = new_chunk();
-            chunk->text = text;
-            chunk->length = piece;
-            chunk->color = color;
-            tail->next = chunk;
+            *first = {line->text, line->length, line->bits & color_bits, chunk};
+            *chunk = {text, piece, color, nullptr};
+            line->text = reinterpret_cast<const char*>(first);
+            line->length = 0;
+            line->bits = (line->bits & line_feed_bit) | chained_bit;
             current_tail_ = chunk;
         }
-        line->width += text_width(text, piece);
+        current_width_ += text_width(text, piece);
         current_line_bytes_ += piece;
-        if (word_wrap_ && line->width >= client_width_) calc_break_position(current_line_);
+        if (word_wrap_ && current_width_ >= client_width_) calc_break_position(current_line_);
         text += piece;
         length -= piece;
     }
@@ -473,7 +497,11 @@ bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_text
 void xirr_textctrl_model::calc_break_position(int line_index) {
     for (;;) {
         xirr_textctrl_line* line = line_at(line_index);
-        xirr_textctrl_chunk* start = line->head.text ? &line->head : nullptr;
+        if (!line->text) return;
+        // A line of one colour is walked as a chunk of its own.
+        xirr_textctrl_chunk one = {line->text, line->length, line->bits & color_bits, nullptr};
+        xirr_textctrl_chunk* start =
+            line->chained() ? const_cast<xirr_textctrl_chunk*>(line->chain()) : &one;
         xirr_textctrl_chunk* chunk = nullptr;
         int offset = 0;
         int kept_width = 0;
@@ -491,35 +519,48 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         }
 
         // The rest becomes the next line's first chunk, with the chunks after it.
-        const xirr_textctrl_chunk rest = {chunk->text + offset, chunk->next, chunk->length - offset,
-                                          chunk->color};
+        const xirr_textctrl_chunk rest = {chunk->text + offset, chunk->length - offset,
+                                          chunk->color, chunk->next};
         chunk->length = offset;
         chunk->next = nullptr;
+        if (!line->chained()) {
+            line->length = offset;
+        } else if (chunk == start) {
+            // Only the first chunk stays: the line holds it itself.
+            line->text = chunk->text;
+            line->length = chunk->length;
+            line->bits = (line->bits & line_feed_bit) | chunk->color;
+            free_chain(chunk);
+        }
 
         // The rest's width is what the break did not keep: a long run is
         // measured once, not again at every line it wraps to.
-        const int rest_width = line->width - kept_width;
+        const int rest_width = current_width_ - kept_width;
         int rest_bytes = rest.length;
         xirr_textctrl_chunk* rest_tail = nullptr;
         for (xirr_textctrl_chunk* c = rest.next; c; c = c->next) {
             rest_bytes += c->length;
             rest_tail = c;
         }
-        line->width = kept_width;
 
         advance_line(rest.text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
-        if (next->head.text) {
+        if (next->text) {
             XIRR_LOG(1, "Error in xirr_textctrl::calc_break_position(), next line has stuff in "
                         "it?\n");
             empty_line(next);
         }
-        next->head = rest;
-        current_tail_ = rest_tail ? rest_tail : &next->head;
+        if (!rest.next) {
+            *next = {rest.text, rest.length, rest.color};
+        } else {
+            xirr_textctrl_chunk* head = new_chunk();
+            *head = rest;
+            *next = {reinterpret_cast<const char*>(head), 0, chained_bit};
+            current_tail_ = rest_tail;
+        }
         current_line_bytes_ = rest_bytes;
-        next->width = rest_width;
-        next->ends_with_line_feed = 0;
+        current_width_ = rest_width;
         if (rest_width < client_width_) return;
     }
 }
@@ -575,17 +616,17 @@ int xirr_textctrl_model::drop_oldest_text() {
     // moves on to the line after the paragraph's line feed.
     if (!page_starts_[page].after_line_feed) {
         int c = cut;
-        while (c < current_line_ && c < cut + 4096 && !get_line(c - 1)->ends_with_line_feed)
+        while (c < current_line_ && c < cut + 4096 && !get_line(c - 1)->ends_with_line_feed())
             ++c;
-        const xirr_textctrl_chunk* last = nullptr;
-        for (const xirr_textctrl_chunk* k = get_line(c - 1)->first(); k; k = k->next)
-            last = k;
-        if (c > cut && get_line(c - 1)->ends_with_line_feed && last) {
+        const char* last_end = nullptr;
+        for (xirr_line_chunks k(get_line(c - 1)); k; ++k)
+            last_end = k->text + k->length;
+        if (c > cut && get_line(c - 1)->ends_with_line_feed() && last_end) {
             cut = c;
             // The line feed comes next in the masters, not always next in
             // memory: a tab run's rewritten copy ends apart from the raw run
             // that a CR LF behind it went on with.
-            start = last->text + last->length;
+            start = last_end;
             after_line_feed = true;
         }
     }
@@ -616,7 +657,7 @@ int xirr_textctrl_model::drop_oldest_text() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     for (int i = 0; i < cut; ++i) {
         auto& lines = line_pages_[size_t((i + first_slot_) / line_page_size)];
-        if (lines) free_chain(lines[(i + first_slot_) % line_page_size].head.next);
+        if (lines) free_line_chunks(lines[(i + first_slot_) % line_page_size]);
     }
     const size_t pages_gone = size_t((cut + first_slot_) / line_page_size);
     for (size_t p = 0; p < pages_gone; ++p)

@@ -29,23 +29,60 @@ struct xirr_textctrl_master {
 // linked to the next chunk of its line.
 struct xirr_textctrl_chunk {
     const char* text; // not NUL-terminated; `length` bytes
-    xirr_textctrl_chunk* next;
     int32_t length;
     uint32_t color; // foreground, packed 0xRRGGBB
+    xirr_textctrl_chunk* next;
 
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
-// A display line. Its first chunk is held in the record, so the common line
-// of one colour needs no chunk record of its own; further chunks hang from
-// it. Only the line being filled needs its tail (the model keeps it).
+// A display line, sixteen bytes: the common line of one colour is held whole
+// in the record; a line of several colours holds its chain of chunk records
+// instead. Widths are not kept: only the line being filled needs one (the
+// model keeps it).
 struct xirr_textctrl_line {
-    xirr_textctrl_chunk head;    // text null: an empty line
-    int32_t width;               // sum of the chunk widths
-    int32_t ends_with_line_feed; // 1 when a line feed in the text ended it
+    static constexpr uint32_t color_bits = 0xFFFFFFu;
+    static constexpr uint32_t line_feed_bit = 1u << 24;
+    static constexpr uint32_t chained_bit = 1u << 25;
 
-    // The line's chunks, or null when it has none.
-    const xirr_textctrl_chunk* first() const { return head.text ? &head : nullptr; }
+    // One chunk: its text (null: an empty line). Chained: the first chunk record.
+    const char* text;
+    int32_t length; // one chunk: its length
+    uint32_t bits;  // one chunk: its colour; line_feed_bit, chained_bit
+
+    // 1 when a line feed in the text ended it.
+    int ends_with_line_feed() const { return (bits & line_feed_bit) ? 1 : 0; }
+    bool chained() const { return (bits & chained_bit) != 0; }
+    const xirr_textctrl_chunk* chain() const {
+        return reinterpret_cast<const xirr_textctrl_chunk*>(text);
+    }
+};
+
+// Walks a line's chunks: for (xirr_line_chunks c(line); c; ++c) c->text ...
+class xirr_line_chunks {
+  public:
+    explicit xirr_line_chunks(const xirr_textctrl_line* line) {
+        if (!line || !line->text) return;
+        if (line->chained()) {
+            at_ = line->chain();
+        } else {
+            one_ = {line->text, line->length, line->bits & xirr_textctrl_line::color_bits, nullptr};
+            at_ = &one_;
+        }
+    }
+    xirr_line_chunks(const xirr_line_chunks&) = delete;
+    xirr_line_chunks& operator=(const xirr_line_chunks&) = delete;
+    explicit operator bool() const { return at_ != nullptr; }
+    const xirr_textctrl_chunk* operator->() const { return at_; }
+    const xirr_textctrl_chunk& operator*() const { return *at_; }
+    xirr_line_chunks& operator++() {
+        at_ = at_->next;
+        return *this;
+    }
+
+  private:
+    xirr_textctrl_chunk one_; // a line of one colour, as a chunk (set before use)
+    const xirr_textctrl_chunk* at_ = nullptr;
 };
 
 class xirr_textctrl_model {
@@ -131,6 +168,10 @@ class xirr_textctrl_model {
     // Characters of a line, joined (copies; for links and tests).
     std::string line_text(int index) const;
     int line_length(int index) const;
+    // The pixel width of a line's characters.
+    int line_width(int index) const;
+    // The width of the line being filled, as the model keeps it for wrapping.
+    int current_line_width() const { return current_width_; }
 
     // ---- selection (cleared by a rewrap and a clear) ----
     xirr_textctrl_selection& selection() { return selection_; }
@@ -168,6 +209,7 @@ class xirr_textctrl_model {
     xirr_textctrl_line* line_at(int index);
     void ensure_line(int index);
     void empty_line(xirr_textctrl_line* line);
+    void free_line_chunks(xirr_textctrl_line& line);
     void empty_all_lines();
     void end_line_with_line_feed();
     void add_chunk_to_lines(const char* text, int length, uint32_t color, bool shared);
@@ -232,8 +274,10 @@ class xirr_textctrl_model {
     int first_slot_ = 0;
     int capacity_ = 0;
     long long index_growths_ = 0;
-    xirr_textctrl_chunk* current_tail_ = nullptr; // last chunk of line L
-    int current_line_bytes_ = 0;                  // bytes of line L
+    // The last chunk record of line L when it is chained, else null.
+    xirr_textctrl_chunk* current_tail_ = nullptr;
+    int current_width_ = 0;      // pixel width of line L
+    int current_line_bytes_ = 0; // bytes of line L
     inline static int longest_line_ = 1 << 20;
     bool breaking_shared_ = false; // the text being wrapped is shared
     // Whether a master's text lives in the shared store (else in the model's).

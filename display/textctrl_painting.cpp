@@ -46,7 +46,7 @@ void draw_line(const xirr_textctrl_model& model, const pixel_view& view, const g
     const int h = model.line_height();
     int x = 1;
     long long k = 0;
-    for (const xirr_textctrl_chunk* c = line->first(); c && x < view.width; c = c->next) {
+    for (xirr_line_chunks c(line); c && x < view.width; ++c) {
         const xirr_color fg = c->foreground();
         const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
         for (int i = 0; i < c->length; ++i, ++k) {

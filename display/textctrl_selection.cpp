@@ -94,7 +94,7 @@ void xirr_textctrl_selection::translate_xy_to_line_and_offset(int x, int y, int*
     const int target = std::max(x, 0);
     long long running = 0;
     int k = 0;
-    for (const xirr_textctrl_chunk* c = record->first(); c; c = c->next) {
+    for (xirr_line_chunks c(record); c; ++c) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(c->text);
         for (int i = 0; i < c->length; ++i, ++k) {
             running += widths[p[i]];
@@ -126,10 +126,10 @@ bool xirr_textctrl_selection::selection_text(std::string* out) const {
     }
     std::string first = model_.line_text(start_line);
     if (start_offset < int(first.size())) out->append(first, size_t(std::max(start_offset, 0)));
-    if (model_.get_line(start_line)->ends_with_line_feed) out->append("\r\n");
+    if (model_.get_line(start_line)->ends_with_line_feed()) out->append("\r\n");
     for (int i = start_line + 1; i < end_line; ++i) {
         out->append(model_.line_text(i));
-        if (model_.get_line(i)->ends_with_line_feed) out->append("\r\n");
+        if (model_.get_line(i)->ends_with_line_feed()) out->append("\r\n");
     }
     std::string last = model_.line_text(end_line);
     for (int k = 0; k <= end_offset && k < int(last.size()); ++k)

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-// Every line index up to the current line has a record, and each line's width
-// is the sum of its characters' widths. Every chunk lies in a master, in the
-// masters' order: a line never shows text the model no longer holds (a text
-// block is freed once no master is in it).
+// Every line index up to the current line has a record, and the width the
+// model keeps for the line being filled is the sum of its characters' widths. Every chunk lies in a
+// master, in the masters' order: a line never shows text the model no longer holds (a text block is
+// freed once no master is in it).
 inline void check_lines(const xirr_textctrl_model& m) {
     const xirr_textctrl_model::master_list& masters = m.masters();
     size_t master = 0;
@@ -15,7 +15,7 @@ inline void check_lines(const xirr_textctrl_model& m) {
         const xirr_textctrl_line* line = m.get_line(i);
         if (!line) std::abort();
         long long width = 0;
-        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next) {
+        for (xirr_line_chunks c(line); c; ++c) {
             if (c->length < 0) std::abort();
             if (c->length == 0) continue;
             while (master < masters.size() &&
@@ -26,7 +26,7 @@ inline void check_lines(const xirr_textctrl_model& m) {
             for (int k = 0; k < c->length; ++k)
                 width += m.char_widths()[static_cast<unsigned char>(c->text[k])];
         }
-        if (width != line->width) std::abort();
+        if (i == m.get_line_count() && width != m.current_line_width()) std::abort();
     }
 }
 

@@ -15,7 +15,7 @@ std::string text_of(xirr_main_window* d) {
     std::string out;
     for (int i = 0; i <= m.get_line_count(); ++i) {
         out += m.line_text(i);
-        if (m.get_line(i)->ends_with_line_feed) out += "\n";
+        if (m.get_line(i)->ends_with_line_feed()) out += "\n";
     }
     return out;
 }
@@ -28,8 +28,8 @@ TEST(DisplayMainWindow, ServerTextAndClientMessages) {
     const std::string bytes = "\x1b[1m\x1b[31mred;thp;\x1b[0m tail\nprompt> ";
     window->process_socket_data(bytes.data(), int(bytes.size()));
     EXPECT_EQ(text_of(d), "red tail\nprompt> ");
-    const xirr_textctrl_chunk* first = d->text_control()->model().get_line(0)->first();
-    EXPECT_EQ(first->color, xirr_color_scheme[scheme_red + scheme_bold]);
+    EXPECT_EQ(xirr_line_chunks(d->text_control()->model().get_line(0))->color,
+              xirr_color_scheme[scheme_red + scheme_bold]);
 
     EXPECT_TRUE(window->main_display_has_partial_line());
     window->render_main_partial_line();
@@ -42,7 +42,7 @@ TEST(DisplayMainWindow, ServerTextAndClientMessages) {
     window->display_main_text("Hello\n");
     EXPECT_TRUE(window->main_display_is_live());
     EXPECT_EQ(text_of(d), "red tail\nprompt> \nHello\n");
-    EXPECT_EQ(d->text_control()->model().get_line(2)->first()->color,
+    EXPECT_EQ(xirr_line_chunks(d->text_control()->model().get_line(2))->color,
               xirr_color_scheme[scheme_white + scheme_normal]);
     window->Destroy();
 }

@@ -118,10 +118,12 @@ std::string shown_lines(const xirr_textctrl_model& m) {
     std::string out;
     for (int i = 0; i <= m.get_line_count(); ++i) {
         const xirr_textctrl_line* line = m.get_line(i);
-        for (const xirr_textctrl_chunk* c = line->first(); c; c = c->next)
+        for (xirr_line_chunks c(line); c; ++c)
             for (int k = 0; k < c->length; ++k)
                 out += hex(c->color) + c->text[k];
-        out += " w" + std::to_string(line->width) + (line->ends_with_line_feed ? " LF\n" : "\n");
+        // The line being filled: the width the model keeps for wrapping it.
+        const int width = i == m.get_line_count() ? m.current_line_width() : m.line_width(i);
+        out += " w" + std::to_string(width) + (line->ends_with_line_feed() ? " LF\n" : "\n");
     }
     return out;
 }

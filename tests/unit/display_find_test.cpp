@@ -278,7 +278,8 @@ TEST(DisplayFind, TheBudgetsDropTakesItsMatchesAndNothingDangles) {
     EXPECT_EQ(count_all(f), 1000);
     // Keep counting while the flood passes the budget.
     long long gone_before = 0;
-    while (m.lines_dropped() == 0) {
+    // Until the drops reach the current match's line (the oldest blocks are small).
+    while (m.lines_dropped() < 1000) {
         feed(1000, "the goblin strikes you\n");
         count_all(f, 20000);
     }

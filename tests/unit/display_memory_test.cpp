@@ -52,7 +52,7 @@ std::string text_log(xirr_ansi_display_core& d) {
 std::string shown_text(const xirr_textctrl_model& m) {
     std::string out;
     for (int i = 0; i <= m.get_line_count(); ++i)
-        out += m.line_text(i) + (m.get_line(i)->ends_with_line_feed ? "\n" : "");
+        out += m.line_text(i) + (m.get_line(i)->ends_with_line_feed() ? "\n" : "");
     return out;
 }
 
@@ -336,7 +336,7 @@ TEST(DisplayMemory, FloodWithoutLineFeedsStaysUnderTheBudget) {
         const int last = m.get_line_count();
         std::string tail;
         for (int i = last; i >= 0 && tail.size() < piece.size(); --i) {
-            EXPECT_EQ(m.get_line(i)->ends_with_line_feed, 0) << c.name << " line " << i;
+            EXPECT_EQ(m.get_line(i)->ends_with_line_feed(), 0) << c.name << " line " << i;
             EXPECT_LE(m.line_text(i).size(), longest) << c.name;
             tail.insert(0, m.line_text(i));
         }
@@ -394,9 +394,9 @@ TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
                   scrollback_budget_message);
     }
     // A destroyed display no longer counts: the small one grows to near
-    // the budget with nothing dropped.
+    // the budget with nothing dropped (it grows a text block at a time).
     EXPECT_EQ(shared.display_count(), displays_before + 1);
-    while (small.bytes_held() < budget - budget / 16)
+    while (small.bytes_held() < budget - budget / 16 - xirr_text_store::block_size)
         feed_small();
     EXPECT_EQ(small_model.lines_dropped(), 0);
     EXPECT_EQ(small.budget_announced(), 0);

@@ -75,7 +75,7 @@ TEST(DisplayTextctrl, WrapCases) {
         m.append_text(r.text.c_str());
         EXPECT_EQ(lines_of(m), r.lines) << r.name;
         for (int i = 0; i < m.get_line_count(); ++i)
-            EXPECT_EQ(m.get_line(i)->ends_with_line_feed, 0) << r.name;
+            EXPECT_EQ(m.get_line(i)->ends_with_line_feed(), 0) << r.name;
     }
 
     // A first character wider than the control is never broken off.
@@ -98,8 +98,8 @@ TEST(DisplayTextctrl, WrapAcrossChunksAndRewrapOnWidthChange) {
     m.set_colors(xirr_color(0, 255, 0), xirr_color(0, 0, 0));
     m.append_text("three four\nfive");
     EXPECT_EQ(lines_of(m), std::vector<std::string>({"one two ", "three ", "four", "five"}));
-    EXPECT_EQ(m.get_line(2)->ends_with_line_feed, 1);
-    EXPECT_EQ(m.get_line(2)->first()->color, 0x00FF00u);
+    EXPECT_EQ(m.get_line(2)->ends_with_line_feed(), 1);
+    EXPECT_EQ(xirr_line_chunks(m.get_line(2))->color, 0x00FF00u);
 
     m.set_client_size(100 * char_width, 200);
     EXPECT_EQ(lines_of(m), std::vector<std::string>({"one two three four", "five"}));
