@@ -3,8 +3,11 @@
 #include "display/find_bar.h"
 #include "display/textctrl_painting.h"
 #include "graphics/bitmap.h"
+#include "graphics/screen_blit.h"
 
+#include <wx/dc.h>
 #include <wx/filedlg.h>
+#include <wx/region.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -83,7 +86,7 @@ void xirr_ansi_display::set_border(int flag) {
 }
 
 void xirr_ansi_display::layout_children() {
-    const int w = bitmap().GetWidth(), h = bitmap().GetHeight();
+    const int w = raster_size().x, h = raster_size().y;
     const int s = scrollbar_width();
     scrollbar_->SetSize(w - s, 0, s, h);
     const int inset = bordered_ ? 2 : 0;
@@ -121,12 +124,16 @@ void xirr_ansi_display::update_scrollbar() {
 }
 
 void xirr_ansi_display::render(xirr_bitmap& canvas) {
-    xirr_bitmap* bitmap = &canvas;
-    const int shown = scrollbar_shown_ ? scrollbar_width() : 0;
-    const int w = bitmap->GetWidth() - shown, h = bitmap->GetHeight();
     bool flash_changed = flash().remaining != drawn_flash_step_;
     if (!bordered_ && !flash_changed) return;
+    xirr_pixel_lock lock(canvas);
+    if (lock.ok()) draw_frame(lock.view(), 0, 0);
+}
+
+void xirr_ansi_display::draw_frame(const pixel_view& view, int x, int y) {
     drawn_flash_step_ = flash().remaining;
+    const int shown = scrollbar_shown_ ? scrollbar_width() : 0;
+    const int w = raster_size().x - shown, h = raster_size().y;
     xirr_color inner(128, 128, 128), outer(255, 255, 255);
     if (flash().running()) {
         inner = outer = (flash().remaining & 1) ? xirr_color(255, 255, 255) : xirr_color(0, 0, 0);
@@ -134,14 +141,25 @@ void xirr_ansi_display::render(xirr_bitmap& canvas) {
         inner = xirr_color(192, 0, 0);
         outer = xirr_color(255, 0, 0);
     }
+    // Every side is one pixel wide, so a clipped filled rectangle draws it
+    // into whichever strip it crosses.
     auto rectangle = [&](int x1, int y1, int x2, int y2, const xirr_color& c) {
-        bitmap->DrawLine(x1, y1, x2, y1, c);
-        bitmap->DrawLine(x1, y2, x2, y2, c);
-        bitmap->DrawLine(x1, y1, x1, y2, c);
-        bitmap->DrawLine(x2, y1, x2, y2, c);
+        raster_fill_rectangle(view, x1 - x, y1 - y, x2 - x, y1 - y, c);
+        raster_fill_rectangle(view, x1 - x, y2 - y, x2 - x, y2 - y, c);
+        raster_fill_rectangle(view, x1 - x, y1 - y, x1 - x, y2 - y, c);
+        raster_fill_rectangle(view, x2 - x, y1 - y, x2 - x, y2 - y, c);
     };
     rectangle(1, 1, w - 2, h - 2, inner);
     rectangle(0, 0, w - 1, h - 1, outer);
+}
+
+void xirr_ansi_display::paint_pieces(wxDC& dc, const wxRegion& pieces) {
+    for (wxRegionIterator piece(pieces); piece; ++piece)
+        xirr_paint_drawn(dc, piece.GetRect(), [this](const pixel_view& view, int x, int y) {
+            // What no frame line covers lies under the text and the bar.
+            raster_fill_rectangle(view, 0, 0, view.width - 1, view.height - 1, xirr_color(0, 0, 0));
+            if (bordered_) draw_frame(view, x, y);
+        });
 }
 
 void xirr_ansi_display::flash_border() {

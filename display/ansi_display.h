@@ -73,6 +73,9 @@ class xirr_ansi_display : public xirr_embedded_window, public xirr_ansi_display_
     // Lays out the text control and the scroll bar in the client area.
     void layout_children();
     int scrollbar_width() const;
+    // Only the frame of this panel shows: its pieces are drawn on the spot
+    // instead of from a window-sized bitmap.
+    void paint_pieces(wxDC& dc, const wxRegion& pieces) override;
 
   private:
     static xirr_textctrl_model& build_text(wxWindow* self, const wxString& name);
@@ -89,6 +92,10 @@ class xirr_ansi_display : public xirr_embedded_window, public xirr_ansi_display_
     int drawn_flash_step_ = -1;
     // Toolkit-owned child, made on first use.
     xirr_find_bar* find_bar_ = nullptr;
+
+    // The frame's two rectangles in this moment's colours, into a view
+    // whose top-left pixel is (x, y) of the panel.
+    void draw_frame(const pixel_view& view, int x, int y);
 
     void update_split();
     bool split_enabled_ = false;

@@ -69,7 +69,7 @@ void draw_frame_rect(xirr_bitmap& bitmap, const xirr_color& colour, int width, i
 xirr_embedded_window::xirr_embedded_window(wxWindow* parent, wxWindowID id, const wxString& name,
                                            const wxSize& size, long style)
     : wxWindow(parent, id, wxDefaultPosition, size, style, name),
-      bitmap_(std::make_unique<xirr_bitmap>(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y)) {
+      size_(size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y) {
     // The panel covers every pixel itself; the toolkit must not clear first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &xirr_embedded_window::on_paint, this);
@@ -89,11 +89,15 @@ bool xirr_embedded_window::animation_callback(int) {
 }
 
 bool xirr_embedded_window::ensure_bitmap(int width, int height) {
-    if (bitmap_ && bitmap_->IsOk() && bitmap_->GetWidth() == width &&
-        bitmap_->GetHeight() == height)
-        return false;
-    bitmap_ = std::make_unique<xirr_bitmap>(width, height);
+    if (size_ == wxSize(width, height)) return false;
+    size_ = wxSize(width, height);
+    bitmap_.reset();
     return true;
+}
+
+xirr_bitmap& xirr_embedded_window::bitmap() {
+    if (!bitmap_) bitmap_ = std::make_unique<xirr_bitmap>(size_.x, size_.y);
+    return *bitmap_;
 }
 
 void xirr_embedded_window::set_size(int width, int height) {
@@ -131,7 +135,6 @@ bool xirr_embedded_window::step_flash(int elapsed_ms) {
 void xirr_embedded_window::on_paint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (!IsShown()) return;
-    render(*bitmap_);
     // Panels inside this one paint themselves opaquely over it in the same
     // frame (the main display's text over its frame): only what none of them
     // covers is handed on, so a refresh of the text is not drawn twice.
@@ -139,7 +142,12 @@ void xirr_embedded_window::on_paint(wxPaintEvent&) {
     for (wxWindow* child : GetChildren())
         if (child->IsShown() && dynamic_cast<xirr_embedded_window*>(child))
             uncovered.Subtract(child->GetRect());
-    for (wxRegionIterator piece(uncovered); piece; ++piece)
+    paint_pieces(dc, uncovered);
+}
+
+void xirr_embedded_window::paint_pieces(wxDC& dc, const wxRegion& pieces) {
+    render(bitmap());
+    for (wxRegionIterator piece(pieces); piece; ++piece)
         xirr_paint_bitmap(dc, *bitmap_, piece.GetRect());
 }
 

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+class wxDC;
+class wxRegion;
+
 class xirr_embedded_window : public wxWindow {
   public:
     xirr_embedded_window(wxWindow* parent, wxWindowID id, const wxString& name,
@@ -31,7 +34,10 @@ class xirr_embedded_window : public wxWindow {
 
     void Refresh(bool erase_background = true, const wxRect* rect = nullptr) override;
 
-    xirr_bitmap& bitmap() { return *bitmap_; }
+    // The off-screen raster at the panel's size, made on first use after a
+    // resize: a panel that paints its pieces on the spot never has one made.
+    xirr_bitmap& bitmap();
+    wxSize raster_size() const { return size_; }
     flash_counter& flash() { return flash_; }
     const flash_counter& flash() const { return flash_; }
 
@@ -43,13 +49,19 @@ class xirr_embedded_window : public wxWindow {
     // Link of the global animation list.
     xirr_embedded_window* animation_next = nullptr;
 
+  protected:
+    // Puts the parts of `pieces` on the screen: by default renders the whole
+    // panel into its bitmap and hands those parts of it on.
+    virtual void paint_pieces(wxDC& dc, const wxRegion& pieces);
+
   private:
     void on_paint(wxPaintEvent& event);
     void on_erase_background(wxEraseEvent& event) {}
     void on_size(wxSizeEvent& event);
-    // Returns true when the bitmap had to be made anew.
+    // Returns true when the size changed (the bitmap is then made anew).
     bool ensure_bitmap(int width, int height);
 
+    wxSize size_;
     std::unique_ptr<xirr_bitmap> bitmap_;
     flash_counter flash_;
 };
