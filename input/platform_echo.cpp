@@ -24,6 +24,24 @@ bool extent_in_toplevel(GtkWidget* widget, GdkWindow* top_window, cairo_rectangl
     return true;
 }
 
+// Moves the invalid area of window and of every window inside it, in the
+// coordinates of the top-level's window (window at x, y there), into taken.
+// Children first: asked for a window's area, the toolkit keeps the parts its
+// children cover.
+void take_update_area(GdkWindow* window, int x, int y, cairo_region_t* taken) {
+    for (GList* child = gdk_window_peek_children(window); child; child = child->next) {
+        GdkWindow* inner = GDK_WINDOW(child->data);
+        int cx = 0, cy = 0;
+        gdk_window_get_position(inner, &cx, &cy);
+        take_update_area(inner, x + cx, y + cy, taken);
+    }
+    if (cairo_region_t* area = gdk_window_get_update_area(window)) {
+        cairo_region_translate(area, x, y);
+        cairo_region_union(taken, area);
+        cairo_region_destroy(area);
+    }
+}
+
 gboolean paint_pending(gpointer data) {
     GtkWidget* widget = static_cast<GtkWidget*>(data);
     GtkWidget* top = gtk_widget_get_toplevel(widget);
@@ -33,8 +51,8 @@ gboolean paint_pending(gpointer data) {
     if (!window || !extent_in_toplevel(widget, window, &extent)) return G_SOURCE_REMOVE;
     // Only the widget's part is drawn now; the rest stays invalid, and the
     // frame clock, asked again, draws it at its usual time.
-    cairo_region_t* rest = gdk_window_get_update_area(window);
-    if (!rest) return G_SOURCE_REMOVE;
+    cairo_region_t* rest = cairo_region_create();
+    take_update_area(window, 0, 0, rest);
     cairo_region_t* now = cairo_region_create_rectangle(&extent);
     cairo_region_intersect(now, rest);
     cairo_region_subtract(rest, now);
