@@ -13,18 +13,9 @@
 #include <thread>
 
 #include "input/platform_echo.h"
+#include "tests/gui/toolkit_wait.h"
 
 namespace {
-
-// Runs the toolkit's events until done() holds (20 s at most).
-bool yield_until(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
 
 gboolean count_draw(GtkWidget*, cairo_t*, gpointer count) {
     ++*static_cast<int*>(count);

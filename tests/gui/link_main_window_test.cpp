@@ -18,6 +18,7 @@
 #include "display/textctrl.h"
 #include "foundation/directories.h"
 #include "link/tls.h"
+#include "tests/gui/toolkit_wait.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/test_support.h"
 #include "window/main_display.h"
@@ -53,16 +54,6 @@ bool service_until(xirr_mw* window, const std::function<bool()>& done) {
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         window->socket_handler();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
-// Runs the toolkit's event loop (no tick is forced) until `done` holds (20 s at most).
-bool yield_until(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
 }

@@ -341,6 +341,17 @@ TEST_F(LinkConnection, SilentPeersGiveUpAtTheConnectBound) {
 
 } // namespace
 
+// Connects the link and lets it say who it is; returns once the server has
+// sent its whole burst, which then waits on the socket for the next tick.
+void start_burst(xirr_game_link& link, collecting_sink& sink, scripted_server& server) {
+    ASSERT_EQ(link.service(sink), link_result::ok); // notes the connection
+    ASSERT_EQ(link.service(sink), link_result::ok); // sends the identification
+    auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.log().find("> repeat of") == std::string::npos &&
+           std::chrono::steady_clock::now() < sent_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
     // 400 kB in one burst, four times the budget, so later ticks must take the rest.
     const std::string line = "flood 0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ\n";
@@ -360,13 +371,7 @@ TEST_F(LinkConnection, OneTickReadsNoMoreThanItsBudgetAndTheRestFollows) {
     link.set_read_budget(budget);
 
     collecting_sink sink;
-    ASSERT_EQ(link.service(sink), link_result::ok); // notes the connection
-    ASSERT_EQ(link.service(sink), link_result::ok); // sends the identification
-    // The whole burst waits on the socket before the next tick reads.
-    auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (server.log().find("> repeat of") == std::string::npos &&
-           std::chrono::steady_clock::now() < sent_by)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    start_burst(link, sink, server);
     const size_t total = line.size() * lines + 5;
     size_t largest_tick = sink.text.size();
     int spent = 0;
@@ -411,12 +416,7 @@ TEST_F(LinkConnection, WaitingInputEndsATickAfterOnePiece) {
     link.set_read_budget(budget);
 
     collecting_sink sink;
-    ASSERT_EQ(link.service(sink), link_result::ok); // notes the connection
-    ASSERT_EQ(link.service(sink), link_result::ok); // sends the identification
-    auto sent_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (server.log().find("> repeat of") == std::string::npos &&
-           std::chrono::steady_clock::now() < sent_by)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    start_burst(link, sink, server);
     const size_t total = line.size() * 3000 + 5;
     // Wait for a tick that finds text: each then stops after one piece.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
