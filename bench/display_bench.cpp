@@ -9,6 +9,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "link/stream_decoder.h"
+#include "tests/support/display_text_sink.h"
 
 #include <malloc.h>
 
@@ -105,17 +106,6 @@ std::string transcript(size_t size) {
     return t;
 }
 
-struct display_sink : xirr_stream_sink {
-    xirr_ansi_display_core* display;
-    long long text_bytes = 0;
-    void server_text(const char* text, int length) override {
-        text_bytes += length;
-        display->display_socket_data(text, length);
-    }
-    void tagged_data(const char*, const char*, int) override {}
-    bool warnings_wanted() const override { return false; }
-};
-
 // Resident memory: what the text really holds, however it was allocated.
 long long resident_bytes() {
     long long pages = 0, resident = 0;
@@ -170,7 +160,7 @@ void display_ingest_20mb(benchmark::State& state) {
         auto model = std::make_unique<xirr_textctrl_model>();
         bench_fixed_metrics(*model, 1000, 1000);
         auto display = std::make_unique<xirr_ansi_display_core>(*model);
-        display_sink sink;
+        display_text_sink sink;
         sink.display = display.get();
         xirr_stream_decoder decoder;
         double cpu_start = cpu_seconds();

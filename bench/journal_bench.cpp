@@ -9,6 +9,7 @@
 #include "journal/journal_reader.h"
 #include "journal/journal_recorder.h"
 #include "link/stream_decoder.h"
+#include "tests/support/display_text_sink.h"
 
 #include <unistd.h>
 
@@ -32,18 +33,9 @@ void remove_tree(const std::string& path) {
     if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
 }
 
-struct display_sink : xirr_stream_sink {
-    xirr_ansi_display_core* display = nullptr;
-    void server_text(const char* text, int length) override {
-        display->display_socket_data(text, length);
-    }
-    void tagged_data(const char*, const char*, int) override {}
-    bool warnings_wanted() const override { return false; }
-};
-
 struct replay_sink : journal_player_sink {
     xirr_stream_decoder decoder;
-    display_sink display;
+    display_text_sink display;
     void connection_start(const std::string&) override { decoder.reset(); }
     void continued(const std::string&) override { decoder.reset(); }
     void character(const std::string&) override {}
@@ -94,7 +86,7 @@ void journal_write_20mb(benchmark::State& state) {
         auto model = std::make_unique<xirr_textctrl_model>();
         bench_fixed_metrics(*model, 1000, 1000);
         auto display = std::make_unique<xirr_ansi_display_core>(*model);
-        display_sink sink;
+        display_text_sink sink;
         sink.display = display.get();
         xirr_stream_decoder decoder;
 

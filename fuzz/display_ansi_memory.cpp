@@ -9,6 +9,7 @@
 #include "display/textctrl_model.h"
 #include "fuzz/display_checks.h"
 #include "link/stream_decoder.h"
+#include "tests/support/display_text_sink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,15 +26,6 @@ constexpr size_t bound_per_byte = 512;
 // What an empty display holds: the first block of each text store and the
 // first line pages.
 constexpr size_t empty_display_bound = 16 * 1024;
-
-struct display_sink : xirr_stream_sink {
-    xirr_ansi_display_core* display = nullptr;
-    void server_text(const char* text, int length) override {
-        display->display_socket_data(text, length);
-    }
-    void tagged_data(const char*, const char*, int) override {}
-    bool warnings_wanted() const override { return false; }
-};
 
 } // namespace
 
@@ -55,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.set_word_wrap(wrap);
     model.set_top_anchored(top);
     xirr_ansi_display_core display(model);
-    display_sink sink;
+    display_text_sink sink;
     sink.display = &display;
     xirr_stream_decoder decoder;
     // A second display (a channel, wrapped the other way) gets every other
@@ -64,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_synthetic_metrics(other_model, columns, rows);
     other_model.set_word_wrap(!wrap);
     xirr_ansi_display_core other(other_model);
-    display_sink other_sink;
+    display_text_sink other_sink;
     other_sink.display = &other;
     xirr_stream_decoder other_decoder;
     auto held = [&] { return display.bytes_held() + other.bytes_held(); };
