@@ -39,7 +39,75 @@ void xirr_textctrl_model::line_page_release::operator()(xirr_textctrl_line* page
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,
               "pooled chunk records must stay aligned");
-static_assert(sizeof(xirr_textctrl_line) == 16, "a line of one colour costs 16 bytes");
+static_assert(sizeof(xirr_textctrl_line) == 8, "a line of one colour costs 8 bytes");
+static_assert(alignof(xirr_textctrl_chunk) >= 4, "chunk records leave the line's flag bits free");
+
+uint32_t xirr_line_palette[xirr_textctrl_line::palette_size];
+
+namespace {
+
+int palette_size = 0;
+int palette_last = -1;                                       // the index asked for last
+int16_t palette_slots[2 * xirr_textctrl_line::palette_size]; // index + 1 by hash, 0: free
+
+// The palette index of a colour, added when new; -1 when the palette is full.
+// Looked up by hash: every line of one colour asks.
+int palette_lookup(uint32_t color) {
+    constexpr uint32_t slots = 2 * xirr_textctrl_line::palette_size;
+    uint32_t h = (color * 2654435761u) >> 22;
+    for (;; h = (h + 1) % slots) {
+        const int at = palette_slots[h] - 1;
+        if (at < 0) break;
+        if (xirr_line_palette[at] == color) return palette_last = at;
+    }
+    if (palette_size == xirr_textctrl_line::palette_size) return -1;
+    xirr_line_palette[palette_size] = color;
+    palette_slots[h] = int16_t(palette_size + 1);
+    return palette_last = palette_size++;
+}
+
+inline int palette_index(uint32_t color) {
+    if (palette_last >= 0 && xirr_line_palette[palette_last] == color) return palette_last;
+    return palette_lookup(color);
+}
+
+constexpr uint64_t line_feed_bit = xirr_textctrl_line::line_feed_bit;
+constexpr uint64_t chained_bit = xirr_textctrl_line::chained_bit;
+
+// Holds one chunk in the record itself; false when its text lies too far from
+// the record or its colour has no palette index.
+inline bool hold_whole(xirr_textctrl_line* line, const char* text, int length, uint32_t color) {
+    const long long offset = text - reinterpret_cast<const char*>(line);
+    if (offset == 0 || offset != int32_t(offset)) return false;
+    const int index = palette_index(color);
+    if (index < 0) return false;
+    line->word = (line->word & line_feed_bit) | uint32_t(int32_t(offset)) |
+                 uint64_t(length) << xirr_textctrl_line::length_shift |
+                 uint64_t(index) << xirr_textctrl_line::color_shift;
+    return true;
+}
+
+inline void hold_chain(xirr_textctrl_line* line, const xirr_textctrl_chunk* chain) {
+    line->word = (line->word & line_feed_bit) | chained_bit | reinterpret_cast<uintptr_t>(chain);
+}
+
+inline void set_length(xirr_textctrl_line* line, int length) {
+    constexpr int shift = xirr_textctrl_line::length_shift;
+    line->word = (line->word & ~(xirr_textctrl_line::length_mask << shift)) | uint64_t(length)
+                                                                                  << shift;
+}
+
+} // namespace
+
+// One chunk into an empty (or emptied) line that cannot hold it whole: a
+// chain of one; returns that record.
+xirr_textctrl_chunk* xirr_textctrl_model::hold_chained(xirr_textctrl_line* line, const char* text,
+                                                       int length, uint32_t color) {
+    xirr_textctrl_chunk* chunk = new_chunk();
+    *chunk = {text, length, color, nullptr};
+    hold_chain(line, chunk);
+    return chunk;
+}
 
 xirr_textctrl_model::xirr_textctrl_model() {
     for (int& w : widths_)
@@ -83,12 +151,9 @@ size_t xirr_textctrl_model::bytes_held() const {
 namespace {
 // What a line that was never written reads as: the line being filled, or one
 // beyond it.
-const xirr_textctrl_line never_written_line = {nullptr, 0, 0};
+const xirr_textctrl_line never_written_line = {0};
 // What a line below L on a page never written reads as.
-const xirr_textctrl_line empty_line_fed = {nullptr, 0, xirr_textctrl_line::line_feed_bit};
-constexpr uint32_t color_bits = xirr_textctrl_line::color_bits;
-constexpr uint32_t line_feed_bit = xirr_textctrl_line::line_feed_bit;
-constexpr uint32_t chained_bit = xirr_textctrl_line::chained_bit;
+const xirr_textctrl_line empty_line_fed = {xirr_textctrl_line::line_feed_bit};
 } // namespace
 
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
@@ -383,7 +448,7 @@ void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, 
 void xirr_textctrl_model::end_line_with_line_feed() {
     // An empty line on a page never written stays implicit.
     if (!line_pages_[size_t((current_line_ + first_slot_) / line_page_size)]) return;
-    line_at(current_line_)->bits |= line_feed_bit;
+    line_at(current_line_)->word |= line_feed_bit;
 }
 
 void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint32_t color,
@@ -414,10 +479,9 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
         xirr_textctrl_chunk* tail = current_tail_;
         // Text right behind the line's last chunk in the same colour (a run
         // that a dropped CR or a read ended) extends that chunk.
-        if (!line->text) {
-            line->text = text;
-            line->length = piece;
-            line->bits = (line->bits & line_feed_bit) | color;
+        if (line->empty()) {
+            if (!hold_whole(line, text, piece, color))
+                current_tail_ = hold_chained(line, text, piece, color);
         } else if (tail) {
             if (tail->color == color && tail->text + tail->length == text) {
                 tail->length += piece;
@@ -427,17 +491,15 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
                 tail->next = chunk;
                 current_tail_ = chunk;
             }
-        } else if ((line->bits & color_bits) == color && line->text + line->length == text) {
-            line->length += piece;
+        } else if (line->color() == color && line->text() + line->length() == text) {
+            set_length(line, line->length() + piece);
         } else {
             // A second colour: the line's one chunk moves into a chain.
             xirr_textctrl_chunk* first = new_chunk();
             xirr_textctrl_chunk* chunk = new_chunk();
-            *first = {line->text, line->length, line->bits & color_bits, chunk};
+            *first = {line->text(), line->length(), line->color(), chunk};
             *chunk = {text, piece, color, nullptr};
-            line->text = reinterpret_cast<const char*>(first);
-            line->length = 0;
-            line->bits = (line->bits & line_feed_bit) | chained_bit;
+            hold_chain(line, first);
             current_tail_ = chunk;
         }
         current_width_ += text_width(text, piece);
@@ -497,9 +559,9 @@ bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_text
 void xirr_textctrl_model::calc_break_position(int line_index) {
     for (;;) {
         xirr_textctrl_line* line = line_at(line_index);
-        if (!line->text) return;
+        if (line->empty()) return;
         // A line of one colour is walked as a chunk of its own.
-        xirr_textctrl_chunk one = {line->text, line->length, line->bits & color_bits, nullptr};
+        xirr_textctrl_chunk one = {line->text(), line->length(), line->color(), nullptr};
         xirr_textctrl_chunk* start =
             line->chained() ? const_cast<xirr_textctrl_chunk*>(line->chain()) : &one;
         xirr_textctrl_chunk* chunk = nullptr;
@@ -524,13 +586,10 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         chunk->length = offset;
         chunk->next = nullptr;
         if (!line->chained()) {
-            line->length = offset;
+            set_length(line, offset);
         } else if (chunk == start) {
-            // Only the first chunk stays: the line holds it itself.
-            line->text = chunk->text;
-            line->length = chunk->length;
-            line->bits = (line->bits & line_feed_bit) | chunk->color;
-            free_chain(chunk);
+            // Only the first chunk stays: the line holds it itself where it can.
+            if (hold_whole(line, chunk->text, chunk->length, chunk->color)) free_chain(chunk);
         }
 
         // The rest's width is what the break did not keep: a long run is
@@ -546,17 +605,18 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         advance_line(rest.text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
-        if (next->text) {
+        if (!next->empty()) {
             XIRR_LOG(1, "Error in xirr_textctrl::calc_break_position(), next line has stuff in "
                         "it?\n");
             empty_line(next);
         }
         if (!rest.next) {
-            *next = {rest.text, rest.length, rest.color};
+            if (!hold_whole(next, rest.text, rest.length, rest.color))
+                current_tail_ = hold_chained(next, rest.text, rest.length, rest.color);
         } else {
             xirr_textctrl_chunk* head = new_chunk();
             *head = rest;
-            *next = {reinterpret_cast<const char*>(head), 0, chained_bit};
+            hold_chain(next, head);
             current_tail_ = rest_tail;
         }
         current_line_bytes_ = rest_bytes;

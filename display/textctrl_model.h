@@ -8,6 +8,7 @@
 #include "display/textctrl_selection.h"
 #include "graphics/color.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -36,25 +37,41 @@ struct xirr_textctrl_chunk {
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
-// A display line, sixteen bytes: the common line of one colour is held whole
-// in the record; a line of several colours holds its chain of chunk records
-// instead. Widths are not kept: only the line being filled needs one (the
-// model keeps it).
+// The colours of lines held whole in their record, by index: every model
+// shares them (GUI thread only; a text rarely uses more than a few dozen).
+extern uint32_t xirr_line_palette[512];
+
+// A display line, eight bytes: the common line of one colour is held whole
+// in the record, its text as an offset from the record itself and its colour
+// as an index into xirr_line_palette; a line of several colours (or whose
+// text or colour would not fit) holds its chain of chunk records instead.
+// Widths are not kept: only the line being filled needs one (the model keeps
+// it). A record is written in place and never copied while it holds text.
 struct xirr_textctrl_line {
-    static constexpr uint32_t color_bits = 0xFFFFFFu;
-    static constexpr uint32_t line_feed_bit = 1u << 24;
-    static constexpr uint32_t chained_bit = 1u << 25;
+    static constexpr uint64_t chained_bit = uint64_t(1) << 63;
+    static constexpr uint64_t line_feed_bit = uint64_t(1) << 62;
+    static constexpr int length_shift = 32;
+    static constexpr uint64_t length_mask = (uint64_t(1) << 21) - 1;
+    static constexpr int color_shift = 53;
+    static constexpr int palette_size = 512;
+    static constexpr int longest = int(length_mask);
 
-    // One chunk: its text (null: an empty line). Chained: the first chunk record.
-    const char* text;
-    int32_t length; // one chunk: its length
-    uint32_t bits;  // one chunk: its colour; line_feed_bit, chained_bit
+    // One chunk: the offset of its text from this record (0: an empty line),
+    // its length and its colour's index. Chained: the first chunk record.
+    uint64_t word;
 
+    // One chunk: its text (null: an empty line).
+    const char* text() const {
+        return reinterpret_cast<const char*>(this) + int32_t(uint32_t(word));
+    }
+    bool empty() const { return (word & ~line_feed_bit) == 0; }
+    int length() const { return int((word >> length_shift) & length_mask); }
+    uint32_t color() const { return xirr_line_palette[(word >> color_shift) & (palette_size - 1)]; }
     // 1 when a line feed in the text ended it.
-    int ends_with_line_feed() const { return (bits & line_feed_bit) ? 1 : 0; }
-    bool chained() const { return (bits & chained_bit) != 0; }
+    int ends_with_line_feed() const { return (word & line_feed_bit) ? 1 : 0; }
+    bool chained() const { return (word & chained_bit) != 0; }
     const xirr_textctrl_chunk* chain() const {
-        return reinterpret_cast<const xirr_textctrl_chunk*>(text);
+        return reinterpret_cast<const xirr_textctrl_chunk*>(word & ((uint64_t(1) << 62) - 1));
     }
 };
 
@@ -62,11 +79,11 @@ struct xirr_textctrl_line {
 class xirr_line_chunks {
   public:
     explicit xirr_line_chunks(const xirr_textctrl_line* line) {
-        if (!line || !line->text) return;
+        if (!line || line->empty()) return;
         if (line->chained()) {
             at_ = line->chain();
         } else {
-            one_ = {line->text, line->length, line->bits & xirr_textctrl_line::color_bits, nullptr};
+            one_ = {line->text(), line->length(), line->color(), nullptr};
             at_ = &one_;
         }
     }
@@ -134,7 +151,9 @@ class xirr_textctrl_model {
     // The line being filled is ended as a wrap would end it once it holds
     // this many bytes, wrapped or not: text without line feeds (or too narrow
     // to wrap) then still makes lines whose oldest can go. Every model.
-    static void set_longest_line(int bytes) { longest_line_ = bytes > 0 ? bytes : 1; }
+    static void set_longest_line(int bytes) {
+        longest_line_ = bytes > 0 ? std::min(bytes, xirr_textctrl_line::longest) : 1;
+    }
     static int longest_line() { return longest_line_; }
 
     // ---- lines and view ----
@@ -216,6 +235,8 @@ class xirr_textctrl_model {
     void add_master(const char* text, int length, bool shared);
     void add_line_chunk(const char* text, int length, uint32_t color);
     xirr_textctrl_chunk* new_chunk();
+    xirr_textctrl_chunk* hold_chained(xirr_textctrl_line* line, const char* text, int length,
+                                      uint32_t color);
     void free_chain(xirr_textctrl_chunk* chunk);
     void calc_break_position(int line_index);
     // Where the line from `start` breaks, and the width of what it keeps.

@@ -114,6 +114,11 @@ char* xirr_map_aligned_block(size_t size) {
     return prepared().take();
 }
 
+char* xirr_map_block(size_t size) {
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return m == MAP_FAILED ? nullptr : static_cast<char*>(m);
+}
+
 void xirr_release_prepared_block() {
     prepared().release();
 }

@@ -7,6 +7,9 @@
 // A mapping of `size` bytes (a power of two) aligned to `size`; nullptr when
 // the system refuses. Give it back with xirr_unmap_block(block, size).
 char* xirr_map_aligned_block(size_t size);
+// A plain anonymous mapping of `size` bytes (null when it fails): it lies
+// among the other mappings, not in the heap.
+char* xirr_map_block(size_t size);
 void xirr_unmap_block(char* block, size_t size);
 // Gives back the block prepared ahead, once the flood that used them is over.
 void xirr_release_prepared_block();

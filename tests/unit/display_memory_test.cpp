@@ -119,9 +119,9 @@ TEST(DisplayMemory, BudgetDropsOldestLinesWholeAndSaysSoOnce) {
     fixed_pitch(m, 20, 30); // lines of 35 characters wrap once
     xirr_ansi_display_core d(m);
 
-    // Up to the budget nothing goes.
+    // Up to the budget nothing goes (the text grows a block at a time).
     int n = 0;
-    while (d.bytes_held() < budget - budget / 16) {
+    while (d.bytes_held() < budget - budget / 16 - xirr_text_store::block_size) {
         std::string l = numbered_line(n++);
         d.display_socket_data(l.data(), int(l.size()));
     }
@@ -374,7 +374,8 @@ TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
         }
         // The small one appends until the two together pass the budget,
         // and on for as much again: the big one gives way each time.
-        const size_t small_target = budget / 2;
+        // Its next text block must not make it the bigger one.
+        const size_t small_target = budget / 2 - xirr_text_store::block_size;
         while (small.bytes_held() < small_target) {
             feed_small();
             ASSERT_LE(shared.bytes_held(), budget) << n_small;
