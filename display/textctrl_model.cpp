@@ -348,6 +348,8 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     if (!text || length < 0) return;
     drop_leading_newlines(text, length);
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    // A rewritten copy is a run of the model's own.
+    keep_own_runs();
 
     // A tab grows to at most 8 blanks. With a shared store whose owner is
     // between runs the copy goes there, in the order of the text.
@@ -399,16 +401,50 @@ void xirr_textctrl_model::append_stored(const char* text, int length) {
     if (const void* cr = memrchr(after, '\r', size_t(end - after)))
         line_end = static_cast<const char*>(cr);
     tab_column_ = line_end ? int(end - line_end - 1) : tab_column_ + length;
-    add_master(text, length, shared_ != nullptr);
+    if (!borrowed_) {
+        add_master(text, length, shared_ != nullptr);
+        return;
+    }
+    // The owner's open run holds it: the model only builds its lines.
+    if (!head_ && length > 0) head_ = text;
+    open_color_ = foreground_.packed();
+    add_chunk_to_lines(text, length, open_color_, true);
 }
 
-void xirr_textctrl_model::share_store(xirr_text_store* shared) {
-    if (!masters_.empty()) return; // only an empty model changes its store
+void xirr_textctrl_model::share_store(xirr_text_store* shared, const xirr_render_lists* runs) {
+    if (!masters_.empty() || head_) return; // only an empty model changes its store
     shared_ = shared;
+    borrowed_ = shared ? runs : nullptr;
+    head_end_ = nullptr;
+}
+
+void xirr_textctrl_model::keep_own_runs() {
+    if (!borrowed_) return;
+    master_list own;
+    for_each_run([&own](const char* text, int length, uint32_t color, bool) {
+        xirr_textctrl_master* tail = own.empty() ? nullptr : &own.back();
+        if (tail && tail->color == color && tail->text + tail->length == text)
+            tail->length += length;
+        else
+            own.push_back({text, length, color});
+    });
+    masters_ = std::move(own);
+    borrowed_ = nullptr;
+    head_ = head_end_ = nullptr;
+}
+
+size_t xirr_textctrl_model::head_run() const {
+    const xirr_render_lists& runs = *borrowed_;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const char* end = runs[i].text + runs[i].length;
+        if (end == head_end_ || (head_ >= runs[i].text && head_ < end)) return i;
+    }
+    return runs.size();
 }
 
 bool xirr_textctrl_model::holds_oldest_shared_block() const {
     if (!shared_) return false;
+    if (borrowed_) return head_ && shared_->in_oldest_block(head_);
     for (const xirr_textctrl_master& m : masters_)
         if (is_shared(m)) return shared_->in_oldest_block(m.text);
     return false;
@@ -416,8 +452,13 @@ bool xirr_textctrl_model::holds_oldest_shared_block() const {
 
 int xirr_textctrl_model::shared_master_count() const {
     int n = 0;
-    for (const xirr_textctrl_master& m : masters_)
-        n += is_shared(m);
+    for_each_run([&n](const char*, int, uint32_t, bool shared) { n += shared; });
+    return n;
+}
+
+int xirr_textctrl_model::master_chunk_count() const {
+    int n = 0;
+    for_each_run([&n](const char*, int, uint32_t, bool) { ++n; });
     return n;
 }
 
@@ -632,8 +673,9 @@ void xirr_textctrl_model::rewrap_all() {
     empty_all_lines();
     current_line_ = 0;
     view_line_ = 0;
-    for (const xirr_textctrl_master& m : masters_)
-        add_chunk_to_lines(m.text, m.length, m.color, is_shared(m));
+    for_each_run([this](const char* text, int length, uint32_t color, bool shared) {
+        add_chunk_to_lines(text, length, color, shared);
+    });
 }
 
 void xirr_textctrl_model::clear_text() {
@@ -646,6 +688,8 @@ void xirr_textctrl_model::clear_text() {
     view_line_ = 0;
     skip_leading_newlines_ = 1;
     masters_.clear();
+    borrowed_ = nullptr;
+    head_ = head_end_ = nullptr;
     store_.clear();
     line_pages_.clear();
     page_starts_.clear();
@@ -655,7 +699,8 @@ void xirr_textctrl_model::clear_text() {
 int xirr_textctrl_model::drop_oldest_text() {
     // The block to free: the shared store's (its owner frees it) when the
     // oldest text lives there, else the model's own.
-    const bool in_shared = !masters_.empty() && is_shared(masters_.front());
+    const bool in_shared =
+        borrowed_ ? head_ != nullptr : !masters_.empty() && is_shared(masters_.front());
     const xirr_text_store& target = in_shared ? *shared_ : store_;
     if (target.block_count() < 2) return 0;
     // A page start in the other store says nothing about the target's order.
@@ -693,11 +738,19 @@ int xirr_textctrl_model::drop_oldest_text() {
     // Where the kept text begins among the masters. Lines that stay must never
     // show text no master holds: their block would be freed under them.
     size_t first_kept = 0;
-    while (first_kept < masters_.size() &&
-           !(start >= masters_[first_kept].text &&
-             start <= masters_[first_kept].text + masters_[first_kept].length))
-        ++first_kept;
-    if (first_kept == masters_.size()) {
+    const char* head = nullptr;
+    const char* head_end = nullptr;
+    bool found = false;
+    if (borrowed_) {
+        found = find_borrowed_cut(start, after_line_feed, &head, &head_end);
+    } else {
+        while (first_kept < masters_.size() &&
+               !(start >= masters_[first_kept].text &&
+                 start <= masters_[first_kept].text + masters_[first_kept].length))
+            ++first_kept;
+        found = first_kept < masters_.size();
+    }
+    if (!found) {
         XIRR_LOG(1, "Error in xirr_textctrl::drop_oldest_text(), cut in no master?\n");
         return 0;
     }
@@ -730,6 +783,55 @@ int xirr_textctrl_model::drop_oldest_text() {
         for (int i = 0; i < first_slot_; ++i)
             line_pages_[0][i] = never_written_line;
 
+    if (borrowed_) {
+        head_ = head;
+        head_end_ = head_end;
+        masters_.clear();
+    } else {
+        drop_masters_before(first_kept, start, after_line_feed, in_shared);
+    }
+
+    current_line_ -= cut;
+    capacity_ -= cut;
+    view_line_ = std::max(view_line_ - cut, 0);
+    lines_dropped_ += cut;
+    return cut;
+}
+
+bool xirr_textctrl_model::find_borrowed_cut(const char* start, bool after_line_feed,
+                                            const char** head, const char** head_end) const {
+    // The first piece that holds the cut; a cut at its end goes on in the
+    // next piece, where the line feed it follows may be.
+    int state = 0; // 0: looking, 1: found, goes on in the next piece, 2: done
+    const char* at = start;
+    bool skip_line_feed = after_line_feed;
+    const char* open_text = shared_->open_text();
+    const char* open_end = open_text + shared_->open_length();
+    *head = *head_end = nullptr;
+    for_each_run([&](const char* text, int length, uint32_t, bool) {
+        if (state == 2 || length <= 0) return;
+        const char* end = text + length;
+        if (state == 0) {
+            if (!(at >= text && at <= end)) return;
+            state = 1;
+        } else {
+            at = text;
+        }
+        if (skip_line_feed && at < end && *at == '\n') {
+            ++at;
+            skip_line_feed = false;
+        }
+        if (at == end) return;
+        *head = at;
+        // The owner may cut a closed run's front: it is found again by its end.
+        *head_end = text >= open_text && end == open_end ? nullptr : end;
+        state = 2;
+    });
+    return state != 0;
+}
+
+void xirr_textctrl_model::drop_masters_before(size_t first_kept, const char* start,
+                                              bool after_line_feed, bool in_shared) {
     // Masters before the cut go; the one it falls in keeps its rest (none
     // when the cut is at its very end), less the line feed the cut follows.
     masters_.erase(masters_.begin(), masters_.begin() + long(first_kept));
@@ -746,14 +848,8 @@ int xirr_textctrl_model::drop_oldest_text() {
         if (!masters_.empty() && masters_.front().text[0] == '\n')
             drop_front(masters_.front().text + 1);
     }
-    if (!in_shared)
-        while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&
-                                             store_.in_oldest_block(masters_.front().text)))
-            store_.drop_oldest_block();
-
-    current_line_ -= cut;
-    capacity_ -= cut;
-    view_line_ = std::max(view_line_ - cut, 0);
-    lines_dropped_ += cut;
-    return cut;
+    if (in_shared) return;
+    while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&
+                                         store_.in_oldest_block(masters_.front().text)))
+        store_.drop_oldest_block();
 }

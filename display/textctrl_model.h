@@ -4,6 +4,7 @@
 // and the view line. Its selection (display/textctrl_selection.h) reads it;
 // painting, colour flashes and the widget (display/textctrl.h) sit beside it.
 #include "display/pooled_allocator.h"
+#include "display/render_list.h"
 #include "display/text_store.h"
 #include "display/textctrl_selection.h"
 #include "graphics/color.h"
@@ -132,8 +133,16 @@ class xirr_textctrl_model {
     static bool needs_copy(const char* text, int length);
     // Keeps the text of this (empty) model in the owner's store rather than
     // its own: the ANSI display's render list and its text control then hold
-    // the game text once. Null goes back to the model's own store.
-    void share_store(xirr_text_store* shared);
+    // the game text once. Null goes back to the model's own store. With
+    // `runs` (the owner's render list, its open run being the store's) the
+    // model keeps no runs of its own either: it reads the owner's from the
+    // first it shows, for as long as the owner hands it every run it adds,
+    // unchanged and unsuspended (append_stored); see keep_own_runs.
+    void share_store(xirr_text_store* shared, const xirr_render_lists* runs = nullptr);
+    // Copies the runs it shows from the owner's list into its own, and reads
+    // them there from now on (before the owner changes its list otherwise).
+    void keep_own_runs();
+    bool borrows_runs() const { return borrowed_ != nullptr; }
     bool is_sharing(const xirr_text_store* store) const { return shared_ && shared_ == store; }
     // Whether the model still shows text from the shared store's oldest block.
     bool holds_oldest_shared_block() const;
@@ -210,10 +219,20 @@ class xirr_textctrl_model {
     long long layout_generation() const { return layout_generation_; }
 
     // ---- diagnostics ----
-    int master_chunk_count() const { return int(masters_.size()); }
+    // Calls f(text, length, color, shared) for each run the lines are built
+    // from, in order: its own masters, or the owner's runs it reads.
+    template <class F> void for_each_run(F&& f) const;
+    int master_chunk_count() const;
+    // The same runs, copied (for tests and checks).
+    std::vector<xirr_textctrl_master> runs() const {
+        std::vector<xirr_textctrl_master> out;
+        for_each_run([&out](const char* text, int length, uint32_t color, bool) {
+            out.push_back({text, length, color});
+        });
+        return out;
+    }
     using master_list =
         std::deque<xirr_textctrl_master, xirr_pooled_allocator<xirr_textctrl_master>>;
-    const master_list& masters() const { return masters_; }
     long long line_index_growths() const { return index_growths_; }
     size_t text_bytes_held() const { return store_.bytes_held(); }
     int shared_master_count() const;
@@ -269,6 +288,21 @@ class xirr_textctrl_model {
     master_list masters_;
     xirr_text_store store_;
     xirr_text_store* shared_ = nullptr;
+    // The owner's runs, read in place of masters_ (see share_store): from
+    // head_ on, in the run that ends at head_end_ (once the owner may have
+    // cut that run's front) or that holds head_, through the owner's open
+    // run, which is in open_color_.
+    const xirr_render_lists* borrowed_ = nullptr;
+    const char* head_ = nullptr;
+    const char* head_end_ = nullptr;
+    uint32_t open_color_ = 0;
+    // The index of the owner's run that holds head_ (the list's size: its
+    // open run does).
+    size_t head_run() const;
+    bool find_borrowed_cut(const char* start, bool after_line_feed, const char** head,
+                           const char** head_end) const;
+    void drop_masters_before(size_t first_kept, const char* start, bool after_line_feed,
+                             bool in_shared);
 
     // The line index grows by line_index_step entries as L reaches its end;
     // the records are made a small page at a time on first write. A page never
@@ -314,6 +348,34 @@ class xirr_textctrl_model {
 
     xirr_textctrl_selection selection_{*this};
 };
+
+template <class F> void xirr_textctrl_model::for_each_run(F&& f) const {
+    if (!borrowed_) {
+        for (const xirr_textctrl_master& m : masters_)
+            f(m.text, int(m.length), m.color, is_shared(m));
+        return;
+    }
+    if (!head_) return;
+    const xirr_render_lists& runs = *borrowed_;
+    const char* from = head_;
+    size_t i = head_run();
+    const char* open_end = shared_->open_text() + shared_->open_length();
+    // A run the owner gave up whole, to the line feed that ended it: the
+    // lines go on from the runs it kept.
+    if (i == runs.size() && !runs.empty() && !(from >= shared_->open_text() && from < open_end)) {
+        i = 0;
+        from = runs[0].text;
+    }
+    if (i < runs.size()) {
+        const xirr_render_list& first = runs[i];
+        f(from, int(first.text + first.length - from), first.color(), true);
+        for (++i; i < runs.size(); ++i)
+            f(runs[i].text, int(runs[i].length), runs[i].color(), true);
+        from = shared_->open_text();
+    }
+    if (from >= shared_->open_text() && from < open_end)
+        f(from, int(open_end - from), open_color_, true);
+}
 
 // The transliteration of bytes 0x80..0xFF to ASCII look-alikes.
 extern const char xirr_transliteration[129];

@@ -9,7 +9,7 @@
 // master, in the masters' order: a line never shows text the model no longer holds (a text block is
 // freed once no master is in it).
 inline void check_lines(const xirr_textctrl_model& m) {
-    const xirr_textctrl_model::master_list& masters = m.masters();
+    const std::vector<xirr_textctrl_master> masters = m.runs();
     size_t master = 0;
     for (int i = 0; i <= m.get_line_count(); ++i) {
         const xirr_textctrl_line* line = m.get_line(i);
