@@ -404,12 +404,9 @@ TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
     EXPECT_EQ(shared.bytes_held(), small.bytes_held());
 }
 
-// A table row ends in a tab run and CR LF: the tab's rewritten copy goes into
-// the store apart from the raw run, and the line feed goes on behind the raw
-// run. A drop whose cut falls inside a wrapped row moves on past that line
-// feed; the rows kept must still be held when the top rows are read, painted
-// and rewrapped after it.
-TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
+namespace {
+
+void drop_past_row_ends(bool tabbed) {
     const size_t budget = size_t(16) << 20; // the smallest the setting allows
     budget_guard guard(budget);
     const int columns = 24, rows = 6;
@@ -421,6 +418,7 @@ TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
         char number[16];
         std::snprintf(number, sizeof number, "row %07d", n);
         std::string row = number + words;
+        if (!tabbed) return shown ? row + " done\n" : row + "\x1b[32m done\x1b[0m\r\n";
         if (!shown) return row + "\tdone\r\n";
         return row + std::string(8 - row.size() % 8, ' ') + "done\n";
     };
@@ -480,4 +478,21 @@ TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
         EXPECT_TRUE(paint_top_rows() == painted) << "drop " << drops;
     }
     EXPECT_LE(d.bytes_held(), budget);
+    EXPECT_EQ(m.borrows_runs(), !tabbed);
+}
+
+} // namespace
+
+// A table row ends in a tab run and CR LF: the tab's rewritten copy goes into
+// the store apart from the raw run, and the line feed goes on behind the raw
+// run. A drop whose cut falls inside a wrapped row moves on past that line
+// feed; the rows kept must still be held when the top rows are read, painted
+// and rewrapped after it. Rows without a tab, in two colours, are read from
+// the display's own runs, whose front the display cuts apart from the
+// text control's: the same holds for them.
+TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
+    for (const bool tabbed : {true, false}) {
+        SCOPED_TRACE(tabbed ? "tabbed rows" : "coloured rows");
+        drop_past_row_ends(tabbed);
+    }
 }
