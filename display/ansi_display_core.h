@@ -143,6 +143,10 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void split_long_run();
     void append_run(const char* text, int length);
     bool drop_oldest_render_block();
+    void release_unused() {
+        store_.release_unused();
+        text_.release_unused();
+    }
     void announce_budget();
 
     int budget_announced_ = 0;

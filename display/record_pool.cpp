@@ -44,6 +44,10 @@ void* xirr_record_pool::carve(size_t bytes) {
     return record;
 }
 
+void xirr_record_pool::release_uncarved() {
+    if (carve_next) xirr_release_pages(carve_next, carve_end);
+}
+
 xirr_record_pool& xirr_node_pool() {
     static xirr_record_pool pool(xirr_pooled_allocator<char>::node_bytes);
     return pool;

@@ -66,6 +66,13 @@ class xirr_text_store {
     // where the system allows; null when the mapping fails.
     static char* huge_block() { return xirr_map_aligned_block(block_size); }
 
+    // Gives back the pages of the block being filled past the open run: a
+    // full-size block is made whole ahead of the text (huge pages, prepared
+    // in the background), which an idle display need not hold.
+    void release_unused() {
+        if (block_) xirr_release_pages(block_ + used_ + open_length_, block_ + capacity_);
+    }
+
     // Bytes of blocks held (for memory statistics and the scrollback budget).
     size_t bytes_held() const { return held_; }
 

@@ -215,6 +215,8 @@ class xirr_textctrl_model {
     // shift down by that count.
     int drop_oldest_text();
     long long lines_dropped() const { return lines_dropped_; }
+    // Gives back the pages of its own text block not written yet.
+    void release_unused() { store_.release_unused(); }
     // Counts the rewraps and clears: every line number from before one is void.
     long long layout_generation() const { return layout_generation_; }
 

@@ -123,6 +123,13 @@ void xirr_release_prepared_block() {
     prepared().release();
 }
 
+void xirr_release_pages(char* from, char* to) {
+    const uintptr_t page = 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 void xirr_unmap_block(char* block, size_t size) {
     if (block) munmap(block, size);
 }

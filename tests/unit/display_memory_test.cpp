@@ -496,3 +496,35 @@ TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
         drop_past_row_ends(tabbed);
     }
 }
+
+TEST(DisplayMemory, PagesGivenBackAfterABurstLeaveEveryRunWhole) {
+    // Past the open run a block's pages go back; the runs, the open one and
+    // what the records say of them stay, and text goes on where it was.
+    xirr_textctrl_model m;
+    fixed_pitch(m, 20, 40);
+    xirr_ansi_display_core d(m);
+    std::string expected;
+    int n = 0;
+    auto feed = [&](size_t bytes) {
+        std::string piece;
+        while (piece.size() < bytes) {
+            const std::string l = numbered_line(n++);
+            piece += (n % 3 ? "" : "\x1b[31m") + l.substr(0, 20) + "\x1b[0m" + l.substr(20);
+            expected += l;
+        }
+        d.display_socket_data(piece.data(), int(piece.size()));
+    };
+    for (int burst = 0; burst < 3; ++burst) {
+        feed(size_t(3) << 20);
+        const std::string prompt = std::string(9000, 'p') + "> "; // the open run, pages long
+        d.display_socket_data(prompt.data(), int(prompt.size()));
+        expected += prompt;
+        xirr_scrollback_budget::shared().release_unused();
+        ASSERT_TRUE(shown_text(m) == expected) << burst; // megabytes: no diff
+        ASSERT_TRUE(text_log(d) == expected) << burst;
+        d.display_socket_data("\n", 1);
+        expected += "\n";
+    }
+    m.set_client_size(30 * char_width, 20 * line_height);
+    EXPECT_TRUE(shown_text(m) == expected);
+}
