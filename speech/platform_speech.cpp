@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -142,6 +144,36 @@ bool orca_process_running() {
 
 } // namespace
 
-bool screen_reader_running() {
+namespace {
+
+// A look begun early, joined by the first caller (and at exit, should
+// nobody have asked).
+struct background_look {
+    std::thread thread;
+    bool result = false;
+    ~background_look() {
+        if (thread.joinable()) thread.join();
+    }
+};
+background_look look;
+
+bool look_now() {
     return orca_process_running() || desktop_setting_on();
+}
+
+} // namespace
+
+void begin_screen_reader_check() {
+    if (look.thread.joinable()) return;
+    try {
+        look.thread = std::thread([] { look.result = look_now(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first caller looks there and then.
+    }
+}
+
+bool screen_reader_running() {
+    if (!look.thread.joinable()) return look_now();
+    look.thread.join();
+    return look.result;
 }
