@@ -1,6 +1,7 @@
 // speech-dispatcher through libspeechd, and the look for a running screen reader.
 #include "speech/speech_dispatcher.h"
 
+#include "foundation/background_result.h"
 #include "foundation/log.h"
 
 #include <dirent.h>
@@ -11,8 +12,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -142,20 +141,7 @@ bool orca_process_running() {
     return found;
 }
 
-} // namespace
-
-namespace {
-
-// A look begun early, joined by the first caller (and at exit, should
-// nobody have asked).
-struct background_look {
-    std::thread thread;
-    bool result = false;
-    ~background_look() {
-        if (thread.joinable()) thread.join();
-    }
-};
-background_look look;
+xirr_background_result<bool> look;
 
 bool look_now() {
     return orca_process_running() || desktop_setting_on();
@@ -164,16 +150,9 @@ bool look_now() {
 } // namespace
 
 void begin_screen_reader_check() {
-    if (look.thread.joinable()) return;
-    try {
-        look.thread = std::thread([] { look.result = look_now(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the first caller looks there and then.
-    }
+    look.begin(look_now);
 }
 
 bool screen_reader_running() {
-    if (!look.thread.joinable()) return look_now();
-    look.thread.join();
-    return look.result;
+    return look.pending() ? look.take() : look_now();
 }
