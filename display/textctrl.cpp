@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "graphics/bitmap.h"
+#include "graphics/screen_blit.h"
 
 #include <cstdio>
 
@@ -70,15 +71,26 @@ void xirr_textctrl::clear_selection() {
 }
 
 void xirr_textctrl::update_layout(bool) {
-    model_.set_client_size(bitmap().GetWidth(), bitmap().GetHeight());
+    model_.set_client_size(raster_size().x, raster_size().y);
     Refresh(false);
+}
+
+namespace {
+const glyph_set no_glyphs;
 }
 
 void xirr_textctrl::render(xirr_bitmap& bitmap) {
     xirr_pixel_lock lock(bitmap);
     if (!lock.ok()) return;
-    static const glyph_set no_glyphs;
     repaint_internal(model_, lock.view(), font_ ? font_->glyphs() : no_glyphs, marks_);
+}
+
+void xirr_textctrl::paint_pieces(wxDC& dc, const wxRegion& pieces) {
+    const glyph_set& glyphs = font_ ? font_->glyphs() : no_glyphs;
+    for (wxRegionIterator piece(pieces); piece; ++piece)
+        xirr_paint_drawn(dc, piece.GetRect(), [&](const pixel_view& view, int x, int y) {
+            repaint_internal(model_, view, glyphs, marks_, x, y);
+        });
 }
 
 // ---------------------------------------------------------------- animation

@@ -53,6 +53,9 @@ class xirr_textctrl : public xirr_embedded_window, public xirr_textctrl_host {
     void update_layout(bool recreated) override;
     void render(xirr_bitmap& bitmap) override;
     bool animation_callback(int elapsed_ms) override;
+    // Draws the text straight into each painted strip: a window-sized bitmap
+    // kept for the scrollback would cost more memory than the rest of it.
+    void paint_pieces(wxDC& dc, const wxRegion& pieces) override;
 
     // ---- xirr_textctrl_host ----
     bool has_owner() const override { return owner_ != nullptr; }

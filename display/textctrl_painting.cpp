@@ -35,8 +35,9 @@ struct row_marks {
     }
 };
 
+// The line's first character lands at x0 (1 less the view's left edge).
 void draw_line(const xirr_textctrl_model& model, const pixel_view& view, const glyph_set& glyphs,
-               int index, int y, row_marks marks) {
+               int index, int x0, int y, row_marks marks) {
     const xirr_textctrl_line* line = model.get_line(index);
     if (!line) return;
     // Which characters of this line are selected: [from, to], both inclusive.
@@ -44,7 +45,7 @@ void draw_line(const xirr_textctrl_model& model, const pixel_view& view, const g
     model.selection().selected_range(index, &from, &to);
     const int* widths = model.char_widths();
     const int h = model.line_height();
-    int x = 1;
+    int x = x0;
     long long k = 0;
     for (xirr_line_chunks c(line); c && x < view.width; ++c) {
         const xirr_color fg = c->foreground();
@@ -81,12 +82,17 @@ void draw_line(const xirr_textctrl_model& model, const pixel_view& view, const g
 }
 
 // Lines bottom-up from `bottom_line`, the last drawn at `y`, while they
-// reach below `top` (the region's upper edge).
+// reach below `top` (the region's upper edge); lines below the view are passed.
 void draw_bottom_up(const xirr_textctrl_model& model, const pixel_view& view,
-                    const glyph_set& glyphs, int bottom_line, int y, int top,
+                    const glyph_set& glyphs, int bottom_line, int x0, int y, int top,
                     xirr_find_marks* marks) {
     const int h = model.line_height();
     const int last = model.get_line_count();
+    if (y >= view.height) {
+        const int below = (y - view.height) / h + 1;
+        bottom_line -= below;
+        y -= below * h;
+    }
     const int rows = (y - top) / h + 1;
     if (marks && marks->find)
         marks->find->visible_matches(bottom_line - rows, bottom_line, marks->pieces);
@@ -104,45 +110,54 @@ void draw_bottom_up(const xirr_textctrl_model& model, const pixel_view& view,
             row = {pieces.data() + (begin - pieces.begin()), pieces.data() + (end - pieces.begin()),
                    marks};
         }
-        draw_line(model, view, glyphs, i, y, row);
+        draw_line(model, view, glyphs, i, x0, y, row);
     }
 }
 
 } // namespace
 
 void repaint_internal(const xirr_textctrl_model& model, const pixel_view& view,
-                      const glyph_set& glyphs, xirr_find_marks* marks) {
+                      const glyph_set& glyphs, xirr_find_marks* marks, int origin_x, int origin_y) {
     raster_clear(view, model.background());
     const int h = model.line_height();
     if (h <= 0) {
         XIRR_LOG(1, "Error in xirr_textctrl::repaint_internal(), font height %d.\n", h);
         return;
     }
+    // Control rows less origin_y are view rows.
     const int height = model.client_height();
+    const int x0 = 1 - origin_x;
     std::lock_guard<std::recursive_mutex> guard(model.lock());
     const int last = model.get_line_count();
     const int view_line = model.view_line();
     if (model.is_top_anchored()) {
-        for (int y = 0, i = std::max(view_line, 0); y < height && i <= last; y += h, ++i)
-            draw_line(model, view, glyphs, i, y, row_marks{});
+        for (int y = 0, i = std::max(view_line, 0); y < height && i <= last; y += h, ++i) {
+            if (y - origin_y >= view.height) break;
+            if (y - origin_y + h > 0)
+                draw_line(model, view, glyphs, i, x0, y - origin_y, row_marks{});
+        }
         return;
     }
     const int split = model.split_height();
     if (split <= 0) {
-        draw_bottom_up(model, view, glyphs, view_line, height - h - 1, 0, marks);
+        draw_bottom_up(model, view, glyphs, view_line, x0, height - h - 1 - origin_y, 0, marks);
         return;
     }
     // The newest lines below the divider, then the lines the view names above
     // it, each part clipped to its own rows.
     const int upper = std::max(height - split, 0);
-    const int below = std::min(upper + split_divider_height, view.height);
+    const int below = std::min(upper + split_divider_height, height);
+    const int lower_top = std::max(below - origin_y, 0);
     pixel_view lower = view;
-    lower.data = view.row(below);
-    lower.height = view.height - below;
+    lower.data = view.row(std::min(lower_top, view.height));
+    lower.height = std::min(height - origin_y, view.height) - lower_top;
     if (lower.height > 0)
-        draw_bottom_up(model, lower, glyphs, last, height - below - h - 1, 0, marks);
-    raster_fill_rectangle(view, 0, upper, view.width - 1, below - 1, split_divider_color);
+        draw_bottom_up(model, lower, glyphs, last, x0, height - h - 1 - (lower_top + origin_y), 0,
+                       marks);
+    raster_fill_rectangle(view, 0, upper - origin_y, view.width - 1, below - 1 - origin_y,
+                          split_divider_color);
     pixel_view above = view;
-    above.height = std::min(upper, view.height);
-    if (above.height > 0) draw_bottom_up(model, above, glyphs, view_line, upper - h - 1, 0, marks);
+    above.height = std::min(upper - origin_y, view.height);
+    if (above.height > 0)
+        draw_bottom_up(model, above, glyphs, view_line, x0, upper - h - 1 - origin_y, 0, marks);
 }

@@ -30,6 +30,9 @@ constexpr int split_divider_height = 3;
 extern const xirr_color split_divider_color;
 
 // Clears the view with the model's background and draws the lines the view
-// line names, bottom-up or top-down by the model's anchoring.
+// line names, bottom-up or top-down by the model's anchoring. The view shows
+// the control's pixels from (origin_x, origin_y) on: a paint can draw one
+// strip of the control at a time.
 void repaint_internal(const xirr_textctrl_model& model, const pixel_view& view,
-                      const glyph_set& glyphs, xirr_find_marks* marks = nullptr);
+                      const glyph_set& glyphs, xirr_find_marks* marks = nullptr, int origin_x = 0,
+                      int origin_y = 0);

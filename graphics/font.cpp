@@ -1,6 +1,8 @@
 #include "graphics/font.h"
 
-#include <wx/dcmemory.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+#include <wx/fontutil.h>
 
 #include <algorithm>
 #include <cstring>
@@ -48,56 +50,95 @@ struct strip_places {
     int x[128] = {}, width[128] = {}, height[128] = {};
 };
 
-// Every glyph is drawn into one strip through one drawing context (a context
-// per glyph cost most of start-up), a pixel apart, to be cut out afterwards.
-// An invalid strip when no glyph has a size.
-xirr_bitmap draw_strip(const wxFont& font, strip_places& at) {
+// The glyphs drawn as the toolkit draws text into a bitmap: a character at a
+// time, its cell cleared to the background first, white on black; but all
+// through one text layout (one per character, as the toolkit makes them, cost
+// most of start-up), a pixel apart, to be cut out afterwards.
+class glyph_strip {
+  public:
+    explicit glyph_strip(const wxFont& font);
+    ~glyph_strip() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    glyph_strip(const glyph_strip&) = delete;
+    glyph_strip& operator=(const glyph_strip&) = delete;
+
+    // Null when no glyph has a size. Four bytes a pixel, blue first.
+    const uint8_t* pixel(int x, int y) const { return data_ + size_t(y) * stride_ + size_t(x) * 4; }
+    bool ok() const { return data_ != nullptr; }
+    strip_places at;
+
+  private:
+    cairo_surface_t* surface_ = nullptr;
+    const uint8_t* data_ = nullptr;
+    int stride_ = 0;
+};
+
+glyph_strip::glyph_strip(const wxFont& font) {
     constexpr int gap = 1;
+    const PangoFontDescription* description = font.GetNativeFontInfo()->description;
     int strip_width = 0, strip_height = 0;
     {
-        wxBitmap probe(1, 1, 32);
-        wxMemoryDC measure(probe);
-        measure.SetFont(font);
+        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(probe);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        pango_layout_set_font_description(layout, description);
         for (int code = 32; code <= 126; ++code) {
-            wxCoord w = 0, h = 0;
-            measure.GetTextExtent(wxString(static_cast<wxUniChar>(code)), &w, &h);
+            const char c = char(code);
+            int w = 0, h = 0;
+            pango_layout_set_text(layout, &c, 1);
+            pango_layout_get_pixel_size(layout, &w, &h);
             if (w <= 0 || h <= 0) continue;
             at.x[code] = strip_width;
             at.width[code] = w;
             at.height[code] = h;
             strip_width += w + gap;
-            strip_height = std::max(strip_height, int(h));
+            strip_height = std::max(strip_height, h);
         }
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(probe);
     }
-    if (strip_width == 0) return xirr_bitmap(0, 0);
-    xirr_bitmap strip(strip_width, strip_height);
-    strip.Clear(xirr_color(0, 0, 0));
-    wxMemoryDC dc(strip);
-    dc.SetFont(font);
-    dc.SetTextForeground(*wxWHITE);
-    dc.SetTextBackground(*wxBLACK);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    for (int code = 32; code <= 126; ++code)
-        if (at.width[code] > 0) dc.DrawText(wxString(static_cast<wxUniChar>(code)), at.x[code], 0);
-    dc.SelectObject(wxNullBitmap);
-    return strip;
+    if (strip_width == 0) return;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, strip_width, strip_height);
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_font_description(layout, description);
+    for (int code = 32; code <= 126; ++code) {
+        if (at.width[code] <= 0) continue;
+        const char c = char(code);
+        pango_layout_set_text(layout, &c, 1);
+        font.GTKSetPangoAttrs(layout); // underline and strike-through
+        // A slanted neighbour's overhang is cleared, as a solid text background would.
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_rectangle(cr, at.x[code], 0, at.width[code], at.height[code]);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, at.x[code], 0);
+        pango_cairo_show_layout(cr, layout);
+    }
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
+    data_ = cairo_image_surface_get_data(surface_);
+    stride_ = cairo_image_surface_get_stride(surface_);
 }
 
 std::shared_ptr<xirr_font::rendered_glyphs> render(const wxFont& font) {
     auto r = std::make_shared<xirr_font::rendered_glyphs>();
-    strip_places at;
-    xirr_bitmap strip = draw_strip(font, at);
-    xirr_pixel_lock from(strip);
-    if (!from.ok()) return r;
-    const pixel_view& v = from.view();
+    glyph_strip strip(font);
+    if (!strip.ok()) return r;
     for (int code = 32; code <= 126; ++code) {
-        const int w = at.width[code], h = at.height[code];
+        const int w = strip.at.width[code], h = strip.at.height[code];
         if (w <= 0) continue;
         std::vector<uint8_t>& cov = r->coverage[code];
         cov.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
-            const uint8_t* p = v.at(at.x[code], y) + v.green;
-            for (int x = 0; x < w; ++x, p += v.pixel_size)
+            const uint8_t* p = strip.pixel(strip.at.x[code], y) + 1; // green
+            for (int x = 0; x < w; ++x, p += 4)
                 cov[y * w + x] = *p;
         }
         pixel_view& g = r->views.glyph[code];
@@ -114,21 +155,26 @@ std::shared_ptr<xirr_font::rendered_glyphs> render(const wxFont& font) {
 // The glyphs as bitmaps of all four channels, cut from a strip drawn again.
 void make_bitmaps(const wxFont& font, const xirr_font::rendered_glyphs& r) {
     r.bitmaps_made = true;
-    strip_places at;
-    xirr_bitmap strip = draw_strip(font, at);
-    xirr_pixel_lock from(strip);
-    if (!from.ok()) return;
-    const pixel_view& v = from.view();
+    glyph_strip strip(font);
+    if (!strip.ok()) return;
     for (int code = 32; code <= 126; ++code) {
-        const int w = at.width[code], h = at.height[code];
+        const int w = strip.at.width[code], h = strip.at.height[code];
         if (w <= 0) continue;
         auto bitmap = std::make_unique<xirr_bitmap>(w, h);
         {
             xirr_pixel_lock to(*bitmap);
             if (!to.ok()) continue;
             const pixel_view& d = to.view();
-            for (int y = 0; y < h; ++y)
-                std::memcpy(d.row(y), v.at(at.x[code], y), size_t(w) * size_t(v.pixel_size));
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* p = strip.pixel(strip.at.x[code], y);
+                uint8_t* q = d.row(y);
+                for (int x = 0; x < w; ++x, p += 4, q += d.pixel_size) {
+                    q[d.red] = p[2];
+                    q[d.green] = p[1];
+                    q[d.blue] = p[0];
+                    q[d.alpha] = p[3];
+                }
+            }
         }
         r.glyph[code] = std::move(bitmap);
     }

@@ -104,6 +104,14 @@ void raster_draw_line(const pixel_view& v, int x1, int y1, int x2, int y2, const
         raster_set_pixel(v, x1, y1, c.r, c.g, c.b);
         return;
     }
+    // Level and upright lines (most of what panels draw) are spans: the same
+    // pixels as the stepping below, without a clip test for each.
+    if (x1 == x2 || y1 == y2) {
+        int cx1, cy1, cx2, cy2;
+        if (order_and_clip(v, x1, y1, x2, y2, cx1, cy1, cx2, cy2))
+            fill_span_rows(v, cx1, cy1, cx2, cy2, c.r, c.g, c.b);
+        return;
+    }
     int dx = std::abs(x1 - x2);
     int dy = std::abs(y1 - y2);
     if (dy < dx) {

@@ -11,15 +11,19 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Rows converted and handed on at a time: the painter's upload buffer then
 // stays small however large the panel.
 constexpr int strip_rows = 128;
 
-// One strip of the raster as native 32-bit 0x00RRGGBB words. Whole pixels are
-// read as words and the channels moved by constant shifts, which the compiler
-// turns into vector code.
+// One strip of the raster as native 32-bit 0x00RRGGBB words: red and blue
+// change places and alpha goes. Four pixels a step where the processor has
+// the vector registers for it (every paint of every panel passes here).
 void convert_strip(const pixel_view& v, int x, int y, int width, int height, unsigned char* out,
                    int out_stride) {
     static_assert(wxAlphaPixelFormat::SizePixel == 4, "four bytes a pixel");
@@ -29,7 +33,21 @@ void convert_strip(const pixel_view& v, int x, int y, int width, int height, uns
     for (int row = 0; row < height; ++row) {
         const uint8_t* in = v.data + size_t(y + row) * v.stride + size_t(x) * 4;
         uint32_t* line = reinterpret_cast<uint32_t*>(out + size_t(row) * size_t(out_stride));
-        for (int i = 0; i < width; ++i) {
+        int i = 0;
+#ifdef __SSE2__
+        if constexpr (red == 0 && green == 8 && blue == 16) {
+            const __m128i low = _mm_set1_epi32(0xFF), middle = _mm_set1_epi32(0xFF00);
+            for (; i + 4 <= width; i += 4) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size_t(i) * 4));
+                __m128i r = _mm_slli_epi32(_mm_and_si128(p, low), 16);
+                __m128i g = _mm_and_si128(p, middle);
+                __m128i b = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
+                                 _mm_or_si128(_mm_or_si128(r, g), b));
+            }
+        }
+#endif
+        for (; i < width; ++i) {
             uint32_t p;
             std::memcpy(&p, in + size_t(i) * 4, 4);
             line[i] =

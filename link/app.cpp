@@ -17,6 +17,7 @@
 #include "panels/themes.h"
 #include "resources/embedded_resources.h"
 #include "sound/audio_output.h"
+#include "speech/speech_dispatcher.h"
 
 #include <wx/display.h>
 #include <wx/event.h>
@@ -158,6 +159,8 @@ bool xirr_app::OnInit() {
     // Opening the audio device overlaps building the window; the window takes
     // the result when it starts its sound.
     if (config.get_system_audio_enable()) begin_audio_start();
+    // Whether to offer speech is asked at the end of start-up; the look overlaps it.
+    if (!config.get_speech_enable()) begin_screen_reader_check();
 
     switch_background_theme(config.get_current_background_theme());
     switch_button_theme(config.get_current_theme());

@@ -18,14 +18,18 @@ void draw_button_face(xirr_bitmap& bitmap, const xirr_color& face, int bevel) {
     const xirr_color light = bevel_light(face), dark = bevel_dark(face);
     const xirr_color& upper_left = bevel == bevel_raised ? light : dark;
     const xirr_color& lower_right = bevel == bevel_raised ? dark : light;
-    bitmap.DrawLine(0, 1, 0, h - 1, upper_left);
-    bitmap.DrawLine(1, 1, 1, h - 2, upper_left);
-    bitmap.DrawLine(1, 0, w - 1, 0, upper_left);
-    bitmap.DrawLine(1, 1, w - 2, 1, upper_left);
-    bitmap.DrawLine(w - 1, 1, w - 1, h - 1, lower_right);
-    bitmap.DrawLine(w - 2, 2, w - 2, h - 2, lower_right);
-    bitmap.DrawLine(1, h - 1, w - 1, h - 1, lower_right);
-    bitmap.DrawLine(2, h - 2, w - 2, h - 2, lower_right);
+    // One pixel lock for all eight edges: the toolkit's lock costs more than a line.
+    xirr_pixel_lock lock(bitmap);
+    if (!lock.ok()) return;
+    const pixel_view& v = lock.view();
+    raster_draw_line(v, 0, 1, 0, h - 1, upper_left);
+    raster_draw_line(v, 1, 1, 1, h - 2, upper_left);
+    raster_draw_line(v, 1, 0, w - 1, 0, upper_left);
+    raster_draw_line(v, 1, 1, w - 2, 1, upper_left);
+    raster_draw_line(v, w - 1, 1, w - 1, h - 1, lower_right);
+    raster_draw_line(v, w - 2, 2, w - 2, h - 2, lower_right);
+    raster_draw_line(v, 1, h - 1, w - 1, h - 1, lower_right);
+    raster_draw_line(v, 2, h - 2, w - 2, h - 2, lower_right);
 }
 
 void draw_caption(xirr_bitmap& bitmap, const xirr_font* font, const char* text,

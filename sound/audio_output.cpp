@@ -1,11 +1,10 @@
 // The audio output stream, the mixer's two lists and the synthesised sounds.
 #include "sound/audio_output.h"
 
+#include "foundation/background_result.h"
 #include "foundation/log.h"
 
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -27,19 +26,12 @@ std::atomic<int> enabled{0};
 std::atomic<int> starting{0};
 PaStream* stream = nullptr;
 
-// A start running on its own thread; joined by the GUI thread before any
-// other call touches the stream (and at exit, should nothing have asked).
-struct background_start {
-    std::thread thread;
-    bool result = false;
-    ~background_start() {
-        if (thread.joinable()) thread.join();
-    }
-};
-background_start starter;
+// A start running on its own thread; taken by the GUI thread before any
+// other call touches the stream.
+xirr_background_result<bool> starter;
 
 void settle_background_start() {
-    if (starter.thread.joinable()) starter.thread.join();
+    if (starter.pending()) starter.take();
 }
 
 constexpr double sample_rate = 44100;
@@ -151,17 +143,12 @@ bool start_audio() {
 
 void begin_audio_start() {
     settle_background_start();
-    try {
-        starter.thread = std::thread([] { starter.result = start_audio_now(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: finish_audio_start() starts it there and then.
-    }
+    // Without a thread to spare, finish_audio_start() starts it there and then.
+    starter.begin([] { return start_audio_now(); });
 }
 
 bool finish_audio_start() {
-    if (!starter.thread.joinable()) return start_audio();
-    starter.thread.join();
-    return starter.result;
+    return starter.pending() ? starter.take() : start_audio();
 }
 
 void stop_audio() {

@@ -1,6 +1,7 @@
 // speech-dispatcher through libspeechd, and the look for a running screen reader.
 #include "speech/speech_dispatcher.h"
 
+#include "foundation/background_result.h"
 #include "foundation/log.h"
 
 #include <dirent.h>
@@ -140,8 +141,18 @@ bool orca_process_running() {
     return found;
 }
 
+xirr_background_result<bool> look;
+
+bool look_now() {
+    return orca_process_running() || desktop_setting_on();
+}
+
 } // namespace
 
+void begin_screen_reader_check() {
+    look.begin(look_now);
+}
+
 bool screen_reader_running() {
-    return orca_process_running() || desktop_setting_on();
+    return look.pending() ? look.take() : look_now();
 }

@@ -36,5 +36,10 @@ class speech_dispatcher_sink : public speech_sink {
 };
 
 // Whether the desktop's screen reader runs: the desktop's setting that turns
-// it on, or an Orca process of this user.
+// it on, or an Orca process of this user. The look reads every process and
+// the desktop's settings, which may start a message bus first: on a bare
+// session that blocks for tens of milliseconds. begin_screen_reader_check()
+// runs the look on a thread of its own; the next screen_reader_running()
+// takes its result.
+void begin_screen_reader_check();
 bool screen_reader_running();

@@ -7,12 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/vx_config.h"
 #include "display/ansi_display.h"
 #include "display/color_schemes.h"
 #include "display/textctrl_painting.h"
 #include "foundation/clipboard.h"
+#include "tests/support/x11.h"
 
 namespace {
 
@@ -43,22 +45,31 @@ struct DisplayWidget : testing::Test {
         display->render(display->bitmap());
         return display->bitmap();
     }
-    // Whether the text control's bitmap, as its last paint left it, shows
-    // what the model names now: compared with a fresh painting of the model.
+    // Whether the screen, as the control's last paint left it, shows what
+    // the model names now: compared with a fresh painting of the model.
     bool painted_as_model_says() {
         xirr_textctrl* t = display->text_control();
-        xirr_bitmap expected(t->bitmap().GetWidth(), t->bitmap().GetHeight());
-        xirr_pixel_lock want(expected), have(t->bitmap());
-        if (!want.ok() || !have.ok()) return false;
-        repaint_internal(t->model(), want.view(), t->font()->glyphs());
-        const pixel_view &a = want.view(), &b = have.view();
+        const wxSize size = t->raster_size();
+        std::vector<uint8_t> want(size_t(size.x) * size_t(size.y) * 4);
+        const pixel_view a{want.data(), size.x, size.y, size.x * 4};
+        repaint_internal(t->model(), a, t->font()->glyphs());
+        if (!window) window = x11.find_window(frame->GetTitle().ToStdString(), 5000);
+        int w = 0, h = 0;
+        const std::vector<x11_rgb> shown = x11.capture(window, &w, &h);
+        const wxPoint at = t->ClientToScreen(wxPoint(0, 0)) - frame->ClientToScreen(wxPoint(0, 0));
+        if (shown.empty() || at.x < 0 || at.y < 0 || at.x + a.width > w || at.y + a.height > h)
+            return false;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                for (int c : {a.red, a.green, a.blue})
-                    if (a.at(x, y)[c] != b.at(x, y)[c]) return false;
+            for (int x = 0; x < a.width; ++x) {
+                const x11_rgb& got = shown[size_t(at.y + y) * size_t(w) + size_t(at.x + x)];
+                const uint8_t* p = a.at(x, y);
+                if (got.r != p[a.red] || got.g != p[a.green] || got.b != p[a.blue]) return false;
+            }
         return true;
     }
-    // Lets the toolkit deliver paints until the control shows the model; no
+    x11_session x11;
+    unsigned long window = 0;
+    // Lets the toolkit deliver paints until the screen shows the model; no
     // refresh is asked for here, so only one the code asked for can paint.
     bool wait_for_painting() {
         for (int i = 0; i < 100; ++i) {
@@ -171,6 +182,7 @@ TEST_F(DisplayWidget, ScrollBarFollowsTheText) {
 }
 
 TEST_F(DisplayWidget, EveryPageUpRepaintsTheText) {
+    frame->SetTitle("display page-up check"); // told apart from the frames before
     for (int i = 0; i < 100; ++i) {
         std::string line = "line " + std::to_string(i) + std::string(size_t(i % 30), '=') + "\n";
         display->display_socket_data(line.data(), int(line.size()));

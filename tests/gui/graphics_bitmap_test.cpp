@@ -176,6 +176,70 @@ TEST(Font, GlyphsCoverThePrintableCodesOnly) {
     EXPECT_GT(highest, 128);
 }
 
+// Glyphs are exactly what the toolkit draws: each character in turn, white
+// on a solid black background, a pixel apart in one strip (a slanted glyph's
+// overhang into its neighbour's cell is cleared or kept just as there).
+TEST(Font, GlyphsAreWhatTheToolkitDraws) {
+    struct face {
+        wxFontFamily family;
+        wxFontStyle style;
+        wxFontWeight weight;
+        bool underlined;
+    };
+    const face faces[] = {
+        {wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false},
+        {wxFONTFAMILY_TELETYPE, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false},
+        {wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true},
+        {wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false},
+    };
+    for (const face& f : faces)
+        for (int size : {7, 13}) {
+            xirr_font font(size, f.family, f.style, f.weight, f.underlined);
+            int x[128] = {}, w[128] = {}, h[128] = {}, width = 0, height = 0;
+            {
+                wxBitmap probe(1, 1, 32);
+                wxMemoryDC dc(probe);
+                dc.SetFont(font);
+                for (int code = 32; code <= 126; ++code) {
+                    wxCoord tw = 0, th = 0;
+                    dc.GetTextExtent(wxString(static_cast<wxUniChar>(code)), &tw, &th);
+                    x[code] = width;
+                    w[code] = tw;
+                    h[code] = th;
+                    width += tw + 1;
+                    height = std::max(height, int(th));
+                }
+            }
+            xirr_bitmap strip(width, height);
+            strip.Clear(xirr_color(0, 0, 0));
+            {
+                wxMemoryDC dc(strip);
+                dc.SetFont(font);
+                dc.SetTextForeground(*wxWHITE);
+                dc.SetTextBackground(*wxBLACK);
+                dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+                for (int code = 32; code <= 126; ++code)
+                    dc.DrawText(wxString(static_cast<wxUniChar>(code)), x[code], 0);
+            }
+            int wrong = 0;
+            for (int code = 32; code <= 126; ++code) {
+                const xirr_bitmap* glyph = font.glyph(code);
+                ASSERT_NE(glyph, nullptr) << code;
+                ASSERT_EQ(glyph->GetWidth(), w[code]) << code;
+                ASSERT_EQ(glyph->GetHeight(), h[code]) << code;
+                for (int py = 0; py < h[code]; ++py)
+                    for (int px = 0; px < w[code]; ++px) {
+                        int r1, g1, b1, r2, g2, b2;
+                        glyph->GetPixel(px, py, &r1, &g1, &b1);
+                        strip.GetPixel(x[code] + px, py, &r2, &g2, &b2);
+                        wrong += r1 != r2 || g1 != g2 || b1 != b2;
+                    }
+            }
+            EXPECT_EQ(wrong, 0) << "family " << int(f.family) << ", style " << int(f.style)
+                                << ", size " << size;
+        }
+}
+
 TEST(Font, PointSizeChangeRendersTheGlyphsAgain) {
     xirr_font font(6, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     int w6 = 0, h6 = 0;

@@ -183,6 +183,77 @@ TEST(DisplayTextctrl, ScrollInfoAndViewLine) {
     EXPECT_EQ(m.scroll_to_top_position(3), 3);
 }
 
+// A paint draws the control one strip at a time: every strip, wherever it
+// starts, must hold exactly the pixels of the whole control's repaint there.
+TEST(DisplayTextctrl, StripsPaintWhatTheWholeRepaintDoes) {
+    // A glyph of solid ink with a notch, so misplaced columns and rows show.
+    std::vector<uint8_t> ink(size_t(char_width * line_height), 200);
+    ink[0] = 0;
+    glyph_set glyphs;
+    for (int c = 33; c <= 126; ++c)
+        glyphs.glyph[c] =
+            pixel_view{ink.data(), char_width, line_height, char_width, 1, 0, 0, 0, 0};
+    const int columns = 30, rows = 12, width = columns * char_width,
+              height = rows * line_height + 5;
+
+    struct mode {
+        const char* name;
+        bool top_anchored;
+        int split;
+        bool selection;
+    };
+    const mode modes[] = {
+        {"bottom-anchored", false, 0, false},
+        {"with a selection", false, 0, true},
+        {"split", false, 4 * line_height, false},
+        {"top-anchored", true, 0, false},
+    };
+    for (const mode& md : modes) {
+        xirr_textctrl_model m;
+        fixed_pitch(m, rows, columns);
+        m.set_client_size(width, height);
+        for (int i = 0; i < 40; ++i) {
+            m.set_colors(xirr_color(40 + i * 5, 255 - i * 3, 90), xirr_color(3, 4, 5));
+            m.append_text(
+                ("line " + std::to_string(i) + " says something long enough to wrap\n").c_str());
+        }
+        m.set_top_anchored(md.top_anchored);
+        m.set_split_height(md.split);
+        m.set_view_line(md.top_anchored ? 5 : m.get_line_count() - 9);
+        if (md.selection) {
+            auto& s = m.selection();
+            s.has_selection = 1;
+            s.anchor_line = m.get_line_count() - 14;
+            s.anchor_offset = 3;
+            s.current_line = m.get_line_count() - 11;
+            s.current_offset = 9;
+            s.normalize();
+        }
+        std::vector<uint8_t> whole(size_t(width) * height * 4);
+        repaint_internal(m, pixel_view{whole.data(), width, height, width * 4}, glyphs);
+
+        const struct {
+            int x, y, w, h;
+        } strips[] = {{0, 0, width, 7},
+                      {0, 13, width, 31},
+                      {11, 40, 50, 25},
+                      {width - 9, 3, 9, 100},
+                      {0, height - 6, width, 6}};
+        for (const auto& st : strips) {
+            std::vector<uint8_t> part(size_t(st.w) * st.h * 4, 0xEE);
+            repaint_internal(m, pixel_view{part.data(), st.w, st.h, st.w * 4}, glyphs, nullptr,
+                             st.x, st.y);
+            int wrong = 0;
+            for (int y = 0; y < st.h; ++y)
+                for (int x = 0; x < st.w * 4; ++x)
+                    if (part[size_t(y) * st.w * 4 + x] !=
+                        whole[size_t(st.y + y) * width * 4 + size_t(st.x) * 4 + x])
+                        ++wrong;
+            EXPECT_EQ(wrong, 0) << md.name << ": strip at " << st.x << "," << st.y;
+        }
+    }
+}
+
 TEST(DisplayTextctrl, LinesOfManyColoursKeepTheirColoursThroughWrapsAndRewraps) {
     // More colours than a line record can index: past the palette a line of
     // one colour holds it in a chunk record, also where a wrap leaves one

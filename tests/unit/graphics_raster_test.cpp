@@ -114,6 +114,7 @@ TEST(RasterLine, PixelSetsAndReversedEnds) {
         {0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
         {3, 3, 3, 3, {{3, 3}}},
         {1, 5, 6, 5, {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}},
+        {2, 1, 2, 4, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
     };
     for (const line_case& c : cases) {
         for (int reversed = 0; reversed < 2; ++reversed) {
@@ -134,7 +135,8 @@ TEST(RasterLine, PixelSetsAndReversedEnds) {
 TEST(RasterLine, OffRasterPartsAreSkipped) {
     test_raster r(4, 4);
     raster_draw_line(r.view, -3, 1, 6, 1, xirr_color(9, 9, 9));
-    pixel_set expected = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
+    raster_draw_line(r.view, 2, 7, 2, 3, xirr_color(9, 9, 9));
+    pixel_set expected = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {2, 3}};
     EXPECT_EQ(r.changed(black), expected);
     EXPECT_TRUE(r.padding_untouched());
 }
