@@ -18,7 +18,7 @@ const xirr_color reverse_grey(64, 64, 64);
 } // namespace
 
 xirr_ansi_display_core::xirr_ansi_display_core(xirr_textctrl_model& text) : text_(text) {
-    text_.share_store(&store_);
+    text_.share_store(&store_, &render_list_);
     reset_colors();
     xirr_scrollback_budget::shared().enroll(this);
 }
@@ -342,7 +342,10 @@ void xirr_ansi_display_core::rerender() {
     bool copy = false;
     for (const xirr_render_list& node : render_list_)
         copy = copy || xirr_textctrl_model::needs_copy(node.text, node.length);
-    text_.share_store(copy ? nullptr : &store_);
+    if (copy)
+        text_.share_store(nullptr);
+    else
+        text_.share_store(&store_, &render_list_);
     for (const xirr_render_list& node : render_list_) {
         text_colors_from(node.foreground(), node.attribute());
         if (copy)
@@ -379,7 +382,7 @@ void xirr_ansi_display_core::clear_display() {
         retired_store_.reset();
     }
     store_.clear();
-    if (!suspended_) text_.share_store(&store_);
+    if (!suspended_) text_.share_store(&store_, &render_list_);
     pending_rgb_ = current_rgb_ = xirr_color(0, 0, 0);
     pending_attribute_ = attribute_ = 0;
     pending_code_ = color_code_ = 0;

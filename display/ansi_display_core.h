@@ -7,6 +7,7 @@
 // through the hooks at the bottom.
 #include "display/ansi_interpreter.h"
 #include "display/pooled_allocator.h"
+#include "display/render_list.h"
 #include "display/scrollback_budget.h"
 #include "display/text_store.h"
 #include "display/textctrl_model.h"
@@ -16,24 +17,6 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
-
-// One run of same-coloured text shown since the last clear.
-// Sixteen bytes: the colour as shown (0xRRGGBB) shares a word with the
-// attribute, the colour code and the continuation mark.
-struct xirr_render_list {
-    const char* text; // in the display's text store; `length` bytes
-    int32_t length;
-    uint32_t packed;
-
-    static uint32_t pack(uint32_t rgb, int attribute, int color_code, bool continues);
-    uint32_t color() const { return packed & 0xFFFFFFu; }
-    int attribute() const;
-    int color_code() const;
-    // Whether this node goes on the text of the one before in the same colour
-    // (a long run is closed in pieces, so that old text can be freed).
-    bool continues() const { return (packed >> 31) != 0; }
-    xirr_color foreground() const { return xirr_color::from_packed(color()); }
-};
 
 class xirr_ansi_display_core : private xirr_ansi_sink {
   public:
@@ -64,13 +47,18 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void force_color_reapplication() { applied_attribute_ = -1; }
 
     // ---- render list ----
-    void suspend_updates() { suspended_ = 1; }
+    // While suspended the text control is not told of new runs: it keeps
+    // its own list of the runs it shows.
+    void suspend_updates() {
+        suspended_ = 1;
+        text_.keep_own_runs();
+    }
     void resume_updates();
     int is_suspended() const { return suspended_; }
     void clear_display();
     void rerender();
     void rerender_flush();
-    using render_lists = std::deque<xirr_render_list, xirr_pooled_allocator<xirr_render_list>>;
+    using render_lists = xirr_render_lists;
     const render_lists& render_list() const { return render_list_; }
     // The run not yet closed into a node.
     const char* pending_text() const { return store_.open_text(); }
@@ -155,6 +143,10 @@ class xirr_ansi_display_core : private xirr_ansi_sink {
     void split_long_run();
     void append_run(const char* text, int length);
     bool drop_oldest_render_block();
+    void release_unused() {
+        store_.release_unused();
+        text_.release_unused();
+    }
     void announce_budget();
 
     int budget_announced_ = 0;

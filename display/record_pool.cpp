@@ -3,6 +3,7 @@
 #include "display/pooled_allocator.h"
 #include "display/text_store.h"
 #include "foundation/bulk_allocate.h"
+#include "foundation/platform_memory.h"
 
 #include <vector>
 
@@ -22,9 +23,13 @@ void* xirr_record_pool::carve(size_t bytes) {
         size_t size = xirr_text_store::block_size;
         char* block = refills++ ? xirr_text_store::huge_block() : nullptr;
         if (!block) {
+            // A mapping too, near the text blocks that line records point into.
+            size = first_block_bytes;
+            block = xirr_map_block(size);
+        }
+        if (!block) {
             // One object of a whole block: its failures are logged, and end the
             // program, as for any pooled record.
-            size = first_block_bytes;
             block = static_cast<char*>(
                 xirr_bulk_allocate(int(size), "class xirr_textctrl_chunk", int(size)));
             // Kept reachable for leak checkers: the records point only inside it.
@@ -37,6 +42,10 @@ void* xirr_record_pool::carve(size_t bytes) {
     void* record = carve_next;
     carve_next += bytes;
     return record;
+}
+
+void xirr_record_pool::release_uncarved() {
+    if (carve_next) xirr_release_pages(carve_next, carve_end);
 }
 
 xirr_record_pool& xirr_node_pool() {

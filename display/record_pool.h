@@ -26,6 +26,9 @@ class xirr_record_pool {
         }
         return carve(size_);
     }
+    // Gives back the pages of the shared block not carved yet (after a burst).
+    static void release_uncarved();
+
     void give(void* record) {
         std::memcpy(record, &free_, sizeof free_);
         free_ = record;

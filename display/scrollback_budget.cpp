@@ -1,6 +1,7 @@
 #include "display/scrollback_budget.h"
 
 #include "display/ansi_display_core.h"
+#include "display/record_pool.h"
 #include "display/textctrl_model.h"
 
 #include <algorithm>
@@ -42,6 +43,12 @@ size_t xirr_scrollback_budget::bytes_held() const {
     for (const entry& e : displays_)
         sum += e.display->bytes_held();
     return sum;
+}
+
+void xirr_scrollback_budget::release_unused() {
+    for (const entry& e : displays_)
+        e.display->release_unused();
+    xirr_record_pool::release_uncarved();
 }
 
 void xirr_scrollback_budget::grew(xirr_ansi_display_core* display) {

@@ -34,6 +34,9 @@ class xirr_scrollback_budget {
     void grew(xirr_ansi_display_core* display);
     // What the enrolled displays hold together, counted afresh.
     size_t bytes_held() const;
+    // After a burst of text: the displays' text blocks and the record pool
+    // give back the pages made ahead of what they hold.
+    void release_unused();
 
   private:
     void enforce();

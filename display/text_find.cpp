@@ -142,8 +142,8 @@ void xirr_text_find::gather(int first, int last) {
         if (line && line->chained())
             for (const xirr_textctrl_chunk* c = line->chain(); c; c = c->next)
                 text_.append(c->text, size_t(c->length));
-        else if (line && line->text)
-            text_.append(line->text, size_t(line->length));
+        else if (line && !line->empty())
+            text_.append(line->text(), size_t(line->length()));
         const int length = int(text_.size() - start);
         rows_.push_back({start, length});
         if (r == last || ends_unit(r, length)) text_ += '\n';

@@ -66,6 +66,13 @@ class xirr_text_store {
     // where the system allows; null when the mapping fails.
     static char* huge_block() { return xirr_map_aligned_block(block_size); }
 
+    // Gives back the pages of the block being filled past the open run: a
+    // full-size block is made whole ahead of the text (huge pages, prepared
+    // in the background), which an idle display need not hold.
+    void release_unused() {
+        if (block_) xirr_release_pages(block_ + used_ + open_length_, block_ + capacity_);
+    }
+
     // Bytes of blocks held (for memory statistics and the scrollback budget).
     size_t bytes_held() const { return held_; }
 
@@ -117,25 +124,20 @@ class xirr_text_store {
         return block_ + keep;
     }
 
-    // A block: malloc'd when small, a huge-page aligned mapping when full size.
+    // A block: a mapping of its own, huge-page aligned when full size. Every
+    // block then lies among the record pool's, within reach of a line
+    // record's 32-bit offset (display/textctrl_model.h).
     struct block_free {
         size_t mapped = 0;
-        void operator()(char* p) const {
-            if (mapped)
-                xirr_unmap_block(p, mapped);
-            else
-                std::free(p);
-        }
+        void operator()(char* p) const { xirr_unmap_block(p, mapped); }
     };
     using block_ptr = std::unique_ptr<char, block_free>;
 
     static block_ptr allocate_block(size_t size) {
-        if (size == block_size) {
-            if (char* huge = huge_block()) return block_ptr(huge, block_free{block_size});
-        }
-        void* p = std::malloc(size);
+        char* p = size == block_size ? huge_block() : nullptr;
+        if (!p) p = xirr_map_block(size);
         if (!p) throw std::bad_alloc();
-        return block_ptr(static_cast<char*>(p), block_free{0});
+        return block_ptr(p, block_free{size});
     }
 
     // Oldest first; blocks are few (2 MB each), so dropping the front is cheap.

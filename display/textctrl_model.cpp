@@ -39,7 +39,75 @@ void xirr_textctrl_model::line_page_release::operator()(xirr_textctrl_line* page
 
 static_assert(sizeof(xirr_textctrl_chunk) % alignof(xirr_textctrl_chunk) == 0,
               "pooled chunk records must stay aligned");
-static_assert(sizeof(xirr_textctrl_line) == 16, "a line of one colour costs 16 bytes");
+static_assert(sizeof(xirr_textctrl_line) == 8, "a line of one colour costs 8 bytes");
+static_assert(alignof(xirr_textctrl_chunk) >= 4, "chunk records leave the line's flag bits free");
+
+uint32_t xirr_line_palette[xirr_textctrl_line::palette_size];
+
+namespace {
+
+int palette_size = 0;
+int palette_last = -1;                                       // the index asked for last
+int16_t palette_slots[2 * xirr_textctrl_line::palette_size]; // index + 1 by hash, 0: free
+
+// The palette index of a colour, added when new; -1 when the palette is full.
+// Looked up by hash: every line of one colour asks.
+int palette_lookup(uint32_t color) {
+    constexpr uint32_t slots = 2 * xirr_textctrl_line::palette_size;
+    uint32_t h = (color * 2654435761u) >> 22;
+    for (;; h = (h + 1) % slots) {
+        const int at = palette_slots[h] - 1;
+        if (at < 0) break;
+        if (xirr_line_palette[at] == color) return palette_last = at;
+    }
+    if (palette_size == xirr_textctrl_line::palette_size) return -1;
+    xirr_line_palette[palette_size] = color;
+    palette_slots[h] = int16_t(palette_size + 1);
+    return palette_last = palette_size++;
+}
+
+inline int palette_index(uint32_t color) {
+    if (palette_last >= 0 && xirr_line_palette[palette_last] == color) return palette_last;
+    return palette_lookup(color);
+}
+
+constexpr uint64_t line_feed_bit = xirr_textctrl_line::line_feed_bit;
+constexpr uint64_t chained_bit = xirr_textctrl_line::chained_bit;
+
+// Holds one chunk in the record itself; false when its text lies too far from
+// the record or its colour has no palette index.
+inline bool hold_whole(xirr_textctrl_line* line, const char* text, int length, uint32_t color) {
+    const long long offset = text - reinterpret_cast<const char*>(line);
+    if (offset == 0 || offset != int32_t(offset)) return false;
+    const int index = palette_index(color);
+    if (index < 0) return false;
+    line->word = (line->word & line_feed_bit) | uint32_t(int32_t(offset)) |
+                 uint64_t(length) << xirr_textctrl_line::length_shift |
+                 uint64_t(index) << xirr_textctrl_line::color_shift;
+    return true;
+}
+
+inline void hold_chain(xirr_textctrl_line* line, const xirr_textctrl_chunk* chain) {
+    line->word = (line->word & line_feed_bit) | chained_bit | reinterpret_cast<uintptr_t>(chain);
+}
+
+inline void set_length(xirr_textctrl_line* line, int length) {
+    constexpr int shift = xirr_textctrl_line::length_shift;
+    line->word = (line->word & ~(xirr_textctrl_line::length_mask << shift)) | uint64_t(length)
+                                                                                  << shift;
+}
+
+} // namespace
+
+// One chunk into an empty (or emptied) line that cannot hold it whole: a
+// chain of one; returns that record.
+xirr_textctrl_chunk* xirr_textctrl_model::hold_chained(xirr_textctrl_line* line, const char* text,
+                                                       int length, uint32_t color) {
+    xirr_textctrl_chunk* chunk = new_chunk();
+    *chunk = {text, length, color, nullptr};
+    hold_chain(line, chunk);
+    return chunk;
+}
 
 xirr_textctrl_model::xirr_textctrl_model() {
     for (int& w : widths_)
@@ -83,12 +151,9 @@ size_t xirr_textctrl_model::bytes_held() const {
 namespace {
 // What a line that was never written reads as: the line being filled, or one
 // beyond it.
-const xirr_textctrl_line never_written_line = {nullptr, 0, 0};
+const xirr_textctrl_line never_written_line = {0};
 // What a line below L on a page never written reads as.
-const xirr_textctrl_line empty_line_fed = {nullptr, 0, xirr_textctrl_line::line_feed_bit};
-constexpr uint32_t color_bits = xirr_textctrl_line::color_bits;
-constexpr uint32_t line_feed_bit = xirr_textctrl_line::line_feed_bit;
-constexpr uint32_t chained_bit = xirr_textctrl_line::chained_bit;
+const xirr_textctrl_line empty_line_fed = {xirr_textctrl_line::line_feed_bit};
 } // namespace
 
 xirr_textctrl_line* xirr_textctrl_model::line_at(int index) {
@@ -283,6 +348,8 @@ void xirr_textctrl_model::append_text(const char* text, int length) {
     if (!text || length < 0) return;
     drop_leading_newlines(text, length);
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    // A rewritten copy is a run of the model's own.
+    keep_own_runs();
 
     // A tab grows to at most 8 blanks. With a shared store whose owner is
     // between runs the copy goes there, in the order of the text.
@@ -334,16 +401,50 @@ void xirr_textctrl_model::append_stored(const char* text, int length) {
     if (const void* cr = memrchr(after, '\r', size_t(end - after)))
         line_end = static_cast<const char*>(cr);
     tab_column_ = line_end ? int(end - line_end - 1) : tab_column_ + length;
-    add_master(text, length, shared_ != nullptr);
+    if (!borrowed_) {
+        add_master(text, length, shared_ != nullptr);
+        return;
+    }
+    // The owner's open run holds it: the model only builds its lines.
+    if (!head_ && length > 0) head_ = text;
+    open_color_ = foreground_.packed();
+    add_chunk_to_lines(text, length, open_color_, true);
 }
 
-void xirr_textctrl_model::share_store(xirr_text_store* shared) {
-    if (!masters_.empty()) return; // only an empty model changes its store
+void xirr_textctrl_model::share_store(xirr_text_store* shared, const xirr_render_lists* runs) {
+    if (!masters_.empty() || head_) return; // only an empty model changes its store
     shared_ = shared;
+    borrowed_ = shared ? runs : nullptr;
+    head_end_ = nullptr;
+}
+
+void xirr_textctrl_model::keep_own_runs() {
+    if (!borrowed_) return;
+    master_list own;
+    for_each_run([&own](const char* text, int length, uint32_t color, bool) {
+        xirr_textctrl_master* tail = own.empty() ? nullptr : &own.back();
+        if (tail && tail->color == color && tail->text + tail->length == text)
+            tail->length += length;
+        else
+            own.push_back({text, length, color});
+    });
+    masters_ = std::move(own);
+    borrowed_ = nullptr;
+    head_ = head_end_ = nullptr;
+}
+
+size_t xirr_textctrl_model::head_run() const {
+    const xirr_render_lists& runs = *borrowed_;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const char* end = runs[i].text + runs[i].length;
+        if (end == head_end_ || (head_ >= runs[i].text && head_ < end)) return i;
+    }
+    return runs.size();
 }
 
 bool xirr_textctrl_model::holds_oldest_shared_block() const {
     if (!shared_) return false;
+    if (borrowed_) return head_ && shared_->in_oldest_block(head_);
     for (const xirr_textctrl_master& m : masters_)
         if (is_shared(m)) return shared_->in_oldest_block(m.text);
     return false;
@@ -351,8 +452,13 @@ bool xirr_textctrl_model::holds_oldest_shared_block() const {
 
 int xirr_textctrl_model::shared_master_count() const {
     int n = 0;
-    for (const xirr_textctrl_master& m : masters_)
-        n += is_shared(m);
+    for_each_run([&n](const char*, int, uint32_t, bool shared) { n += shared; });
+    return n;
+}
+
+int xirr_textctrl_model::master_chunk_count() const {
+    int n = 0;
+    for_each_run([&n](const char*, int, uint32_t, bool) { ++n; });
     return n;
 }
 
@@ -383,7 +489,7 @@ void xirr_textctrl_model::advance_line(const char* start, bool after_line_feed, 
 void xirr_textctrl_model::end_line_with_line_feed() {
     // An empty line on a page never written stays implicit.
     if (!line_pages_[size_t((current_line_ + first_slot_) / line_page_size)]) return;
-    line_at(current_line_)->bits |= line_feed_bit;
+    line_at(current_line_)->word |= line_feed_bit;
 }
 
 void xirr_textctrl_model::add_chunk_to_lines(const char* text, int length, uint32_t color,
@@ -414,10 +520,9 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
         xirr_textctrl_chunk* tail = current_tail_;
         // Text right behind the line's last chunk in the same colour (a run
         // that a dropped CR or a read ended) extends that chunk.
-        if (!line->text) {
-            line->text = text;
-            line->length = piece;
-            line->bits = (line->bits & line_feed_bit) | color;
+        if (line->empty()) {
+            if (!hold_whole(line, text, piece, color))
+                current_tail_ = hold_chained(line, text, piece, color);
         } else if (tail) {
             if (tail->color == color && tail->text + tail->length == text) {
                 tail->length += piece;
@@ -427,17 +532,15 @@ void xirr_textctrl_model::add_line_chunk(const char* text, int length, uint32_t 
                 tail->next = chunk;
                 current_tail_ = chunk;
             }
-        } else if ((line->bits & color_bits) == color && line->text + line->length == text) {
-            line->length += piece;
+        } else if (line->color() == color && line->text() + line->length() == text) {
+            set_length(line, line->length() + piece);
         } else {
             // A second colour: the line's one chunk moves into a chain.
             xirr_textctrl_chunk* first = new_chunk();
             xirr_textctrl_chunk* chunk = new_chunk();
-            *first = {line->text, line->length, line->bits & color_bits, chunk};
+            *first = {line->text(), line->length(), line->color(), chunk};
             *chunk = {text, piece, color, nullptr};
-            line->text = reinterpret_cast<const char*>(first);
-            line->length = 0;
-            line->bits = (line->bits & line_feed_bit) | chained_bit;
+            hold_chain(line, first);
             current_tail_ = chunk;
         }
         current_width_ += text_width(text, piece);
@@ -497,9 +600,9 @@ bool xirr_textctrl_model::find_break_chunk(xirr_textctrl_chunk* start, xirr_text
 void xirr_textctrl_model::calc_break_position(int line_index) {
     for (;;) {
         xirr_textctrl_line* line = line_at(line_index);
-        if (!line->text) return;
+        if (line->empty()) return;
         // A line of one colour is walked as a chunk of its own.
-        xirr_textctrl_chunk one = {line->text, line->length, line->bits & color_bits, nullptr};
+        xirr_textctrl_chunk one = {line->text(), line->length(), line->color(), nullptr};
         xirr_textctrl_chunk* start =
             line->chained() ? const_cast<xirr_textctrl_chunk*>(line->chain()) : &one;
         xirr_textctrl_chunk* chunk = nullptr;
@@ -524,13 +627,10 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         chunk->length = offset;
         chunk->next = nullptr;
         if (!line->chained()) {
-            line->length = offset;
+            set_length(line, offset);
         } else if (chunk == start) {
-            // Only the first chunk stays: the line holds it itself.
-            line->text = chunk->text;
-            line->length = chunk->length;
-            line->bits = (line->bits & line_feed_bit) | chunk->color;
-            free_chain(chunk);
+            // Only the first chunk stays: the line holds it itself where it can.
+            if (hold_whole(line, chunk->text, chunk->length, chunk->color)) free_chain(chunk);
         }
 
         // The rest's width is what the break did not keep: a long run is
@@ -546,17 +646,18 @@ void xirr_textctrl_model::calc_break_position(int line_index) {
         advance_line(rest.text, false, breaking_shared_);
         line_index = current_line_;
         xirr_textctrl_line* next = line_at(line_index);
-        if (next->text) {
+        if (!next->empty()) {
             XIRR_LOG(1, "Error in xirr_textctrl::calc_break_position(), next line has stuff in "
                         "it?\n");
             empty_line(next);
         }
         if (!rest.next) {
-            *next = {rest.text, rest.length, rest.color};
+            if (!hold_whole(next, rest.text, rest.length, rest.color))
+                current_tail_ = hold_chained(next, rest.text, rest.length, rest.color);
         } else {
             xirr_textctrl_chunk* head = new_chunk();
             *head = rest;
-            *next = {reinterpret_cast<const char*>(head), 0, chained_bit};
+            hold_chain(next, head);
             current_tail_ = rest_tail;
         }
         current_line_bytes_ = rest_bytes;
@@ -572,8 +673,9 @@ void xirr_textctrl_model::rewrap_all() {
     empty_all_lines();
     current_line_ = 0;
     view_line_ = 0;
-    for (const xirr_textctrl_master& m : masters_)
-        add_chunk_to_lines(m.text, m.length, m.color, is_shared(m));
+    for_each_run([this](const char* text, int length, uint32_t color, bool shared) {
+        add_chunk_to_lines(text, length, color, shared);
+    });
 }
 
 void xirr_textctrl_model::clear_text() {
@@ -586,6 +688,8 @@ void xirr_textctrl_model::clear_text() {
     view_line_ = 0;
     skip_leading_newlines_ = 1;
     masters_.clear();
+    borrowed_ = nullptr;
+    head_ = head_end_ = nullptr;
     store_.clear();
     line_pages_.clear();
     page_starts_.clear();
@@ -595,7 +699,8 @@ void xirr_textctrl_model::clear_text() {
 int xirr_textctrl_model::drop_oldest_text() {
     // The block to free: the shared store's (its owner frees it) when the
     // oldest text lives there, else the model's own.
-    const bool in_shared = !masters_.empty() && is_shared(masters_.front());
+    const bool in_shared =
+        borrowed_ ? head_ != nullptr : !masters_.empty() && is_shared(masters_.front());
     const xirr_text_store& target = in_shared ? *shared_ : store_;
     if (target.block_count() < 2) return 0;
     // A page start in the other store says nothing about the target's order.
@@ -633,11 +738,19 @@ int xirr_textctrl_model::drop_oldest_text() {
     // Where the kept text begins among the masters. Lines that stay must never
     // show text no master holds: their block would be freed under them.
     size_t first_kept = 0;
-    while (first_kept < masters_.size() &&
-           !(start >= masters_[first_kept].text &&
-             start <= masters_[first_kept].text + masters_[first_kept].length))
-        ++first_kept;
-    if (first_kept == masters_.size()) {
+    const char* head = nullptr;
+    const char* head_end = nullptr;
+    bool found = false;
+    if (borrowed_) {
+        found = find_borrowed_cut(start, after_line_feed, &head, &head_end);
+    } else {
+        while (first_kept < masters_.size() &&
+               !(start >= masters_[first_kept].text &&
+                 start <= masters_[first_kept].text + masters_[first_kept].length))
+            ++first_kept;
+        found = first_kept < masters_.size();
+    }
+    if (!found) {
         XIRR_LOG(1, "Error in xirr_textctrl::drop_oldest_text(), cut in no master?\n");
         return 0;
     }
@@ -670,6 +783,55 @@ int xirr_textctrl_model::drop_oldest_text() {
         for (int i = 0; i < first_slot_; ++i)
             line_pages_[0][i] = never_written_line;
 
+    if (borrowed_) {
+        head_ = head;
+        head_end_ = head_end;
+        masters_.clear();
+    } else {
+        drop_masters_before(first_kept, start, after_line_feed, in_shared);
+    }
+
+    current_line_ -= cut;
+    capacity_ -= cut;
+    view_line_ = std::max(view_line_ - cut, 0);
+    lines_dropped_ += cut;
+    return cut;
+}
+
+bool xirr_textctrl_model::find_borrowed_cut(const char* start, bool after_line_feed,
+                                            const char** head, const char** head_end) const {
+    // The first piece that holds the cut; a cut at its end goes on in the
+    // next piece, where the line feed it follows may be.
+    int state = 0; // 0: looking, 1: found, goes on in the next piece, 2: done
+    const char* at = start;
+    bool skip_line_feed = after_line_feed;
+    const char* open_text = shared_->open_text();
+    const char* open_end = open_text + shared_->open_length();
+    *head = *head_end = nullptr;
+    for_each_run([&](const char* text, int length, uint32_t, bool) {
+        if (state == 2 || length <= 0) return;
+        const char* end = text + length;
+        if (state == 0) {
+            if (!(at >= text && at <= end)) return;
+            state = 1;
+        } else {
+            at = text;
+        }
+        if (skip_line_feed && at < end && *at == '\n') {
+            ++at;
+            skip_line_feed = false;
+        }
+        if (at == end) return;
+        *head = at;
+        // The owner may cut a closed run's front: it is found again by its end.
+        *head_end = text >= open_text && end == open_end ? nullptr : end;
+        state = 2;
+    });
+    return state != 0;
+}
+
+void xirr_textctrl_model::drop_masters_before(size_t first_kept, const char* start,
+                                              bool after_line_feed, bool in_shared) {
     // Masters before the cut go; the one it falls in keeps its rest (none
     // when the cut is at its very end), less the line feed the cut follows.
     masters_.erase(masters_.begin(), masters_.begin() + long(first_kept));
@@ -686,14 +848,8 @@ int xirr_textctrl_model::drop_oldest_text() {
         if (!masters_.empty() && masters_.front().text[0] == '\n')
             drop_front(masters_.front().text + 1);
     }
-    if (!in_shared)
-        while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&
-                                             store_.in_oldest_block(masters_.front().text)))
-            store_.drop_oldest_block();
-
-    current_line_ -= cut;
-    capacity_ -= cut;
-    view_line_ = std::max(view_line_ - cut, 0);
-    lines_dropped_ += cut;
-    return cut;
+    if (in_shared) return;
+    while (store_.block_count() > 1 && !(!masters_.empty() && !is_shared(masters_.front()) &&
+                                         store_.in_oldest_block(masters_.front().text)))
+        store_.drop_oldest_block();
 }

@@ -4,10 +4,12 @@
 // and the view line. Its selection (display/textctrl_selection.h) reads it;
 // painting, colour flashes and the widget (display/textctrl.h) sit beside it.
 #include "display/pooled_allocator.h"
+#include "display/render_list.h"
 #include "display/text_store.h"
 #include "display/textctrl_selection.h"
 #include "graphics/color.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -36,25 +38,41 @@ struct xirr_textctrl_chunk {
     xirr_color foreground() const { return xirr_color::from_packed(color); }
 };
 
-// A display line, sixteen bytes: the common line of one colour is held whole
-// in the record; a line of several colours holds its chain of chunk records
-// instead. Widths are not kept: only the line being filled needs one (the
-// model keeps it).
+// The colours of lines held whole in their record, by index: every model
+// shares them (GUI thread only; a text rarely uses more than a few dozen).
+extern uint32_t xirr_line_palette[512];
+
+// A display line, eight bytes: the common line of one colour is held whole
+// in the record, its text as an offset from the record itself and its colour
+// as an index into xirr_line_palette; a line of several colours (or whose
+// text or colour would not fit) holds its chain of chunk records instead.
+// Widths are not kept: only the line being filled needs one (the model keeps
+// it). A record is written in place and never copied while it holds text.
 struct xirr_textctrl_line {
-    static constexpr uint32_t color_bits = 0xFFFFFFu;
-    static constexpr uint32_t line_feed_bit = 1u << 24;
-    static constexpr uint32_t chained_bit = 1u << 25;
+    static constexpr uint64_t chained_bit = uint64_t(1) << 63;
+    static constexpr uint64_t line_feed_bit = uint64_t(1) << 62;
+    static constexpr int length_shift = 32;
+    static constexpr uint64_t length_mask = (uint64_t(1) << 21) - 1;
+    static constexpr int color_shift = 53;
+    static constexpr int palette_size = 512;
+    static constexpr int longest = int(length_mask);
 
-    // One chunk: its text (null: an empty line). Chained: the first chunk record.
-    const char* text;
-    int32_t length; // one chunk: its length
-    uint32_t bits;  // one chunk: its colour; line_feed_bit, chained_bit
+    // One chunk: the offset of its text from this record (0: an empty line),
+    // its length and its colour's index. Chained: the first chunk record.
+    uint64_t word;
 
+    // One chunk: its text (null: an empty line).
+    const char* text() const {
+        return reinterpret_cast<const char*>(this) + int32_t(uint32_t(word));
+    }
+    bool empty() const { return (word & ~line_feed_bit) == 0; }
+    int length() const { return int((word >> length_shift) & length_mask); }
+    uint32_t color() const { return xirr_line_palette[(word >> color_shift) & (palette_size - 1)]; }
     // 1 when a line feed in the text ended it.
-    int ends_with_line_feed() const { return (bits & line_feed_bit) ? 1 : 0; }
-    bool chained() const { return (bits & chained_bit) != 0; }
+    int ends_with_line_feed() const { return (word & line_feed_bit) ? 1 : 0; }
+    bool chained() const { return (word & chained_bit) != 0; }
     const xirr_textctrl_chunk* chain() const {
-        return reinterpret_cast<const xirr_textctrl_chunk*>(text);
+        return reinterpret_cast<const xirr_textctrl_chunk*>(word & ((uint64_t(1) << 62) - 1));
     }
 };
 
@@ -62,11 +80,11 @@ struct xirr_textctrl_line {
 class xirr_line_chunks {
   public:
     explicit xirr_line_chunks(const xirr_textctrl_line* line) {
-        if (!line || !line->text) return;
+        if (!line || line->empty()) return;
         if (line->chained()) {
             at_ = line->chain();
         } else {
-            one_ = {line->text, line->length, line->bits & xirr_textctrl_line::color_bits, nullptr};
+            one_ = {line->text(), line->length(), line->color(), nullptr};
             at_ = &one_;
         }
     }
@@ -115,8 +133,16 @@ class xirr_textctrl_model {
     static bool needs_copy(const char* text, int length);
     // Keeps the text of this (empty) model in the owner's store rather than
     // its own: the ANSI display's render list and its text control then hold
-    // the game text once. Null goes back to the model's own store.
-    void share_store(xirr_text_store* shared);
+    // the game text once. Null goes back to the model's own store. With
+    // `runs` (the owner's render list, its open run being the store's) the
+    // model keeps no runs of its own either: it reads the owner's from the
+    // first it shows, for as long as the owner hands it every run it adds,
+    // unchanged and unsuspended (append_stored); see keep_own_runs.
+    void share_store(xirr_text_store* shared, const xirr_render_lists* runs = nullptr);
+    // Copies the runs it shows from the owner's list into its own, and reads
+    // them there from now on (before the owner changes its list otherwise).
+    void keep_own_runs();
+    bool borrows_runs() const { return borrowed_ != nullptr; }
     bool is_sharing(const xirr_text_store* store) const { return shared_ && shared_ == store; }
     // Whether the model still shows text from the shared store's oldest block.
     bool holds_oldest_shared_block() const;
@@ -134,7 +160,9 @@ class xirr_textctrl_model {
     // The line being filled is ended as a wrap would end it once it holds
     // this many bytes, wrapped or not: text without line feeds (or too narrow
     // to wrap) then still makes lines whose oldest can go. Every model.
-    static void set_longest_line(int bytes) { longest_line_ = bytes > 0 ? bytes : 1; }
+    static void set_longest_line(int bytes) {
+        longest_line_ = bytes > 0 ? std::min(bytes, xirr_textctrl_line::longest) : 1;
+    }
     static int longest_line() { return longest_line_; }
 
     // ---- lines and view ----
@@ -187,14 +215,26 @@ class xirr_textctrl_model {
     // shift down by that count.
     int drop_oldest_text();
     long long lines_dropped() const { return lines_dropped_; }
+    // Gives back the pages of its own text block not written yet.
+    void release_unused() { store_.release_unused(); }
     // Counts the rewraps and clears: every line number from before one is void.
     long long layout_generation() const { return layout_generation_; }
 
     // ---- diagnostics ----
-    int master_chunk_count() const { return int(masters_.size()); }
+    // Calls f(text, length, color, shared) for each run the lines are built
+    // from, in order: its own masters, or the owner's runs it reads.
+    template <class F> void for_each_run(F&& f) const;
+    int master_chunk_count() const;
+    // The same runs, copied (for tests and checks).
+    std::vector<xirr_textctrl_master> runs() const {
+        std::vector<xirr_textctrl_master> out;
+        for_each_run([&out](const char* text, int length, uint32_t color, bool) {
+            out.push_back({text, length, color});
+        });
+        return out;
+    }
     using master_list =
         std::deque<xirr_textctrl_master, xirr_pooled_allocator<xirr_textctrl_master>>;
-    const master_list& masters() const { return masters_; }
     long long line_index_growths() const { return index_growths_; }
     size_t text_bytes_held() const { return store_.bytes_held(); }
     int shared_master_count() const;
@@ -216,6 +256,8 @@ class xirr_textctrl_model {
     void add_master(const char* text, int length, bool shared);
     void add_line_chunk(const char* text, int length, uint32_t color);
     xirr_textctrl_chunk* new_chunk();
+    xirr_textctrl_chunk* hold_chained(xirr_textctrl_line* line, const char* text, int length,
+                                      uint32_t color);
     void free_chain(xirr_textctrl_chunk* chunk);
     void calc_break_position(int line_index);
     // Where the line from `start` breaks, and the width of what it keeps.
@@ -248,6 +290,21 @@ class xirr_textctrl_model {
     master_list masters_;
     xirr_text_store store_;
     xirr_text_store* shared_ = nullptr;
+    // The owner's runs, read in place of masters_ (see share_store): from
+    // head_ on, in the run that ends at head_end_ (once the owner may have
+    // cut that run's front) or that holds head_, through the owner's open
+    // run, which is in open_color_.
+    const xirr_render_lists* borrowed_ = nullptr;
+    const char* head_ = nullptr;
+    const char* head_end_ = nullptr;
+    uint32_t open_color_ = 0;
+    // The index of the owner's run that holds head_ (the list's size: its
+    // open run does).
+    size_t head_run() const;
+    bool find_borrowed_cut(const char* start, bool after_line_feed, const char** head,
+                           const char** head_end) const;
+    void drop_masters_before(size_t first_kept, const char* start, bool after_line_feed,
+                             bool in_shared);
 
     // The line index grows by line_index_step entries as L reaches its end;
     // the records are made a small page at a time on first write. A page never
@@ -293,6 +350,34 @@ class xirr_textctrl_model {
 
     xirr_textctrl_selection selection_{*this};
 };
+
+template <class F> void xirr_textctrl_model::for_each_run(F&& f) const {
+    if (!borrowed_) {
+        for (const xirr_textctrl_master& m : masters_)
+            f(m.text, int(m.length), m.color, is_shared(m));
+        return;
+    }
+    if (!head_) return;
+    const xirr_render_lists& runs = *borrowed_;
+    const char* from = head_;
+    size_t i = head_run();
+    const char* open_end = shared_->open_text() + shared_->open_length();
+    // A run the owner gave up whole, to the line feed that ended it: the
+    // lines go on from the runs it kept.
+    if (i == runs.size() && !runs.empty() && !(from >= shared_->open_text() && from < open_end)) {
+        i = 0;
+        from = runs[0].text;
+    }
+    if (i < runs.size()) {
+        const xirr_render_list& first = runs[i];
+        f(from, int(first.text + first.length - from), first.color(), true);
+        for (++i; i < runs.size(); ++i)
+            f(runs[i].text, int(runs[i].length), runs[i].color(), true);
+        from = shared_->open_text();
+    }
+    if (from >= shared_->open_text() && from < open_end)
+        f(from, int(open_end - from), open_color_, true);
+}
 
 // The transliteration of bytes 0x80..0xFF to ASCII look-alikes.
 extern const char xirr_transliteration[129];

@@ -114,8 +114,20 @@ char* xirr_map_aligned_block(size_t size) {
     return prepared().take();
 }
 
+char* xirr_map_block(size_t size) {
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return m == MAP_FAILED ? nullptr : static_cast<char*>(m);
+}
+
 void xirr_release_prepared_block() {
     prepared().release();
+}
+
+void xirr_release_pages(char* from, char* to) {
+    const uintptr_t page = 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 void xirr_unmap_block(char* block, size_t size) {

@@ -3,13 +3,24 @@
 #include "display/textctrl_model.h"
 
 #include <cstdlib>
+#include <vector>
 
 // Every line index up to the current line has a record, and the width the
 // model keeps for the line being filled is the sum of its characters' widths. Every chunk lies in a
 // master, in the masters' order: a line never shows text the model no longer holds (a text block is
 // freed once no master is in it).
 inline void check_lines(const xirr_textctrl_model& m) {
-    const xirr_textctrl_model::master_list& masters = m.masters();
+    // Runs right behind each other in one colour read as one, as a line's
+    // chunk goes on over them (the display may close a run and open the next
+    // one in the same colour).
+    std::vector<xirr_textctrl_master> masters;
+    for (const xirr_textctrl_master& r : m.runs()) {
+        if (!masters.empty() && masters.back().color == r.color &&
+            masters.back().text + masters.back().length == r.text)
+            masters.back().length += r.length;
+        else
+            masters.push_back(r);
+    }
     size_t master = 0;
     for (int i = 0; i <= m.get_line_count(); ++i) {
         const xirr_textctrl_line* line = m.get_line(i);

@@ -3,6 +3,7 @@
 #include "window/mw.h"
 
 #include "config/vx_config.h"
+#include "display/scrollback_budget.h"
 #include "foundation/browser.h"
 #include "foundation/log.h"
 #include "foundation/platform_memory.h"
@@ -120,7 +121,10 @@ void xirr_mw::settle_tick_rate(bool busy) {
     }
     // A burst has just ended: the memory prepared for the next of its blocks
     // is not needed now.
-    if (!slow_tick_ && quiet_ticks_ == 0) xirr_release_prepared_block();
+    if (!slow_tick_ && quiet_ticks_ == 0) {
+        xirr_release_prepared_block();
+        xirr_scrollback_budget::shared().release_unused();
+    }
     if (slow_tick_ || ++quiet_ticks_ < quiet_ticks_before_slow) return;
     slow_tick_ = true;
     main_timer_.Start(slow_tick_ms);

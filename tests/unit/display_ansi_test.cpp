@@ -98,7 +98,7 @@ TEST(DisplayAnsi, LongRunIsOneMaster) {
     std::string text(300, 'q');
     d.display_socket_data(text.data(), int(text.size()));
     std::vector<int> runs;
-    for (const xirr_textctrl_master& r : m.masters())
+    for (const xirr_textctrl_master& r : m.runs())
         runs.push_back(r.length);
     // However long, and split across reads or not, a run of one colour is one record.
     EXPECT_EQ(runs, std::vector<int>({300}));
@@ -108,7 +108,7 @@ TEST(DisplayAnsi, LongRunIsOneMaster) {
     d.display_socket_data("\n", 1);
     EXPECT_FALSE(d.has_partial_line());
     EXPECT_EQ(m.master_chunk_count(), 1);
-    EXPECT_EQ(std::string(m.masters()[0].text, size_t(m.masters()[0].length)), text + "r\n");
+    EXPECT_EQ(std::string(m.runs()[0].text, size_t(m.runs()[0].length)), text + "r\n");
 }
 
 // Every line as shown: its characters, each after the colour it is drawn

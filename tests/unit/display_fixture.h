@@ -35,7 +35,7 @@ inline void fixed_pitch(xirr_textctrl_model& m, int visible_lines = 20, int colu
 inline std::string colored_text(const xirr_textctrl_model& m) {
     std::string out;
     long long last = -1;
-    for (const xirr_textctrl_master& r : m.masters()) {
+    for (const xirr_textctrl_master& r : m.runs()) {
         if (r.length == 0) continue;
         if (r.color != last) {
             char mark[16];

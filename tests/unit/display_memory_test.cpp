@@ -119,9 +119,9 @@ TEST(DisplayMemory, BudgetDropsOldestLinesWholeAndSaysSoOnce) {
     fixed_pitch(m, 20, 30); // lines of 35 characters wrap once
     xirr_ansi_display_core d(m);
 
-    // Up to the budget nothing goes.
+    // Up to the budget nothing goes (the text grows a block at a time).
     int n = 0;
-    while (d.bytes_held() < budget - budget / 16) {
+    while (d.bytes_held() < budget - budget / 16 - xirr_text_store::block_size) {
         std::string l = numbered_line(n++);
         d.display_socket_data(l.data(), int(l.size()));
     }
@@ -374,7 +374,8 @@ TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
         }
         // The small one appends until the two together pass the budget,
         // and on for as much again: the big one gives way each time.
-        const size_t small_target = budget / 2;
+        // Its next text block must not make it the bigger one.
+        const size_t small_target = budget / 2 - xirr_text_store::block_size;
         while (small.bytes_held() < small_target) {
             feed_small();
             ASSERT_LE(shared.bytes_held(), budget) << n_small;
@@ -403,12 +404,9 @@ TEST(DisplayMemory, OneBudgetForAllDisplaysTheBiggestGivesWay) {
     EXPECT_EQ(shared.bytes_held(), small.bytes_held());
 }
 
-// A table row ends in a tab run and CR LF: the tab's rewritten copy goes into
-// the store apart from the raw run, and the line feed goes on behind the raw
-// run. A drop whose cut falls inside a wrapped row moves on past that line
-// feed; the rows kept must still be held when the top rows are read, painted
-// and rewrapped after it.
-TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
+namespace {
+
+void drop_past_row_ends(bool tabbed) {
     const size_t budget = size_t(16) << 20; // the smallest the setting allows
     budget_guard guard(budget);
     const int columns = 24, rows = 6;
@@ -420,6 +418,7 @@ TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
         char number[16];
         std::snprintf(number, sizeof number, "row %07d", n);
         std::string row = number + words;
+        if (!tabbed) return shown ? row + " done\n" : row + "\x1b[32m done\x1b[0m\r\n";
         if (!shown) return row + "\tdone\r\n";
         return row + std::string(8 - row.size() % 8, ' ') + "done\n";
     };
@@ -479,4 +478,53 @@ TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
         EXPECT_TRUE(paint_top_rows() == painted) << "drop " << drops;
     }
     EXPECT_LE(d.bytes_held(), budget);
+    EXPECT_EQ(m.borrows_runs(), !tabbed);
+}
+
+} // namespace
+
+// A table row ends in a tab run and CR LF: the tab's rewritten copy goes into
+// the store apart from the raw run, and the line feed goes on behind the raw
+// run. A drop whose cut falls inside a wrapped row moves on past that line
+// feed; the rows kept must still be held when the top rows are read, painted
+// and rewrapped after it. Rows without a tab, in two colours, are read from
+// the display's own runs, whose front the display cuts apart from the
+// text control's: the same holds for them.
+TEST(DisplayMemory, DropPastATabbedRowEndKeepsTheTopRowsHeld) {
+    for (const bool tabbed : {true, false}) {
+        SCOPED_TRACE(tabbed ? "tabbed rows" : "coloured rows");
+        drop_past_row_ends(tabbed);
+    }
+}
+
+TEST(DisplayMemory, PagesGivenBackAfterABurstLeaveEveryRunWhole) {
+    // Past the open run a block's pages go back; the runs, the open one and
+    // what the records say of them stay, and text goes on where it was.
+    xirr_textctrl_model m;
+    fixed_pitch(m, 20, 40);
+    xirr_ansi_display_core d(m);
+    std::string expected;
+    int n = 0;
+    auto feed = [&](size_t bytes) {
+        std::string piece;
+        while (piece.size() < bytes) {
+            const std::string l = numbered_line(n++);
+            piece += (n % 3 ? "" : "\x1b[31m") + l.substr(0, 20) + "\x1b[0m" + l.substr(20);
+            expected += l;
+        }
+        d.display_socket_data(piece.data(), int(piece.size()));
+    };
+    for (int burst = 0; burst < 3; ++burst) {
+        feed(size_t(3) << 20);
+        const std::string prompt = std::string(9000, 'p') + "> "; // the open run, pages long
+        d.display_socket_data(prompt.data(), int(prompt.size()));
+        expected += prompt;
+        xirr_scrollback_budget::shared().release_unused();
+        ASSERT_TRUE(shown_text(m) == expected) << burst; // megabytes: no diff
+        ASSERT_TRUE(text_log(d) == expected) << burst;
+        d.display_socket_data("\n", 1);
+        expected += "\n";
+    }
+    m.set_client_size(30 * char_width, 20 * line_height);
+    EXPECT_TRUE(shown_text(m) == expected);
 }

@@ -253,3 +253,49 @@ TEST(DisplayTextctrl, StripsPaintWhatTheWholeRepaintDoes) {
         }
     }
 }
+
+TEST(DisplayTextctrl, LinesOfManyColoursKeepTheirColoursThroughWrapsAndRewraps) {
+    // More colours than a line record can index: past the palette a line of
+    // one colour holds it in a chunk record, also where a wrap leaves one
+    // colour of two on a line.
+    xirr_textctrl_model m;
+    fixed_pitch(m, 20, 10);
+    const int colours = 2 * xirr_textctrl_line::palette_size;
+    auto colour_of = [](int i) { return xirr_color(i % 256, i / 256, 77); };
+    for (int i = 0; i < colours; ++i) {
+        m.set_colors(colour_of(i), xirr_color(0, 0, 0));
+        m.append_text(i % 2 ? "ab cd ef gh\n" : "ab cd ef ");
+        if (i % 2 == 0) {
+            m.set_colors(colour_of(i + 1), xirr_color(0, 0, 0));
+            m.append_text("ij\n");
+        }
+    }
+    // Each line as "text/colour|..." of its chunks.
+    auto described = [&m](int i) {
+        std::string out;
+        for (xirr_line_chunks c(m.get_line(i)); c; ++c) {
+            if (c->length == 0) continue;
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "/%06x|", c->color);
+            out += std::string(c->text, size_t(c->length)) + colour;
+        }
+        return out;
+    };
+    auto hex = [&](int i) {
+        char out[8];
+        std::snprintf(out, sizeof out, "%06x", colour_of(i).packed());
+        return std::string(out);
+    };
+    // Ten columns: every 11-character line wraps after "ef ".
+    for (int i = 0; i < colours; ++i) {
+        const std::string second = i % 2 ? "gh/" + hex(i) + "|" : "ij/" + hex(i + 1) + "|";
+        ASSERT_EQ(described(2 * i), "ab cd ef /" + hex(i) + "|") << i;
+        ASSERT_EQ(described(2 * i + 1), second) << i;
+    }
+    m.set_client_size(20 * char_width, 20 * line_height);
+    for (int i = 0; i < colours; ++i) {
+        const std::string whole = i % 2 ? "ab cd ef gh/" + hex(i) + "|"
+                                        : "ab cd ef /" + hex(i) + "|ij/" + hex(i + 1) + "|";
+        ASSERT_EQ(described(i), whole) << i;
+    }
+}
