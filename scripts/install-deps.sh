@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libwxgtk3.2-dev libssl-dev portaudio19-dev libvorbis-dev
           zlib1g-dev libgtest-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core vorbis-tools openssl
           clang libclang-rt-14-dev ccache clang-format binutils libbenchmark-dev libxtst-dev
-          libcairo2-dev libre2-dev
+          libcairo2-dev libpango1.0-dev libre2-dev
           desktop-file-utils appstream dpkg-dev file man-db
           libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
           libgtk-3-dev libatk1.0-dev at-spi2-core python3-pyatspi)
