@@ -141,18 +141,15 @@ bool orca_process_running() {
     return found;
 }
 
-xirr_background_result<bool> look;
-
-bool look_now() {
-    return orca_process_running() || desktop_setting_on();
-}
+xirr_background_result<bool> orca_look;
 
 } // namespace
 
 void begin_screen_reader_check() {
-    look.begin(look_now);
+    orca_look.begin(orca_process_running);
 }
 
 bool screen_reader_running() {
-    return look.pending() ? look.take() : look_now();
+    const bool orca = orca_look.pending() ? orca_look.take() : orca_process_running();
+    return orca || desktop_setting_on();
 }

@@ -35,11 +35,11 @@ class speech_dispatcher_sink : public speech_sink {
     finished_callback on_finished_;
 };
 
-// Whether the desktop's screen reader runs: the desktop's setting that turns
-// it on, or an Orca process of this user. The look reads every process and
-// the desktop's settings, which may start a message bus first: on a bare
-// session that blocks for tens of milliseconds. begin_screen_reader_check()
-// runs the look on a thread of its own; the next screen_reader_running()
-// takes its result.
+// Whether the desktop's screen reader runs: an Orca process of this user, or
+// the desktop's setting that turns it on. begin_screen_reader_check() reads
+// every process on a thread of its own; screen_reader_running() takes that
+// result and reads the setting on the calling thread, the GUI thread: the
+// toolkit's type system can deadlock when a second thread registers types
+// while the GUI thread builds its first windows.
 void begin_screen_reader_check();
 bool screen_reader_running();

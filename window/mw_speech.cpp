@@ -90,9 +90,11 @@ void xirr_mw::start_speech() {
     VxConfig& config = VxConfig::instance();
     if (config.get_speech_enable()) {
         config_speech_changed(true);
-    } else if (screen_reader_running()) {
-        // Offered once the window is up, so the screen reader reads the question.
+    } else {
+        // Offered once the window is up, so the screen reader reads the
+        // question; the look itself waits till then, off start-up's path.
         CallAfter([this] {
+            if (!screen_reader_running()) return;
             wxMessageDialog ask(this, "A screen reader is running. Turn on speech in Vexor?",
                                 "Speech", wxYES_NO | wxYES_DEFAULT);
             if (ask.ShowModal() == wxID_YES) VxConfig::instance().set_speech_enable(1);

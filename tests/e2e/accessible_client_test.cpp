@@ -92,7 +92,7 @@ TEST(AccessibleSession, PanelsByNameAndTheHealthReadoutFollowsTheServer) {
                          "expect done\n"
                          "close\n",
                      {}, "", {session_runner, "--", "/bin/sh", bus_folder / "run.sh"});
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
     std::string tree;

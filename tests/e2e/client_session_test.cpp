@@ -80,7 +80,7 @@ TEST(ClientSession, TypingWalkingKeysButtonsAndThePassword) {
                      "send ;shp;50 100 30 60 20 40;ehp;\n"
                      "sleep 4000\n"
                      "close\n");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
     s.type("look");
@@ -147,7 +147,7 @@ TEST(ClientSession, CloseWhileLoggedInAsksAndLogsOff) {
                                       "expect recall\n"
                                       "expect quit -f\n"
                                       "close\n");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     s.answer_login();
     unsigned long logged_in = s.x.find_window("Mirethorn - Player Tester", 10000);
     ASSERT_NE(logged_in, 0u) << s.server_log();
@@ -237,7 +237,7 @@ TEST(ClientSession, AServerButtonCannotSteerTheDebugLog) {
                      ";euuid;\n"
                      "expect after\n"
                      "close\n");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
     int w = 0, h = 0;
@@ -267,7 +267,7 @@ TEST(ClientSession, APopupOpensFromItsButton) {
                      "send ;sdivert;Who;edivert;Tester\\nMira\\n;tundivert;\n"
                      "expect vxlwindow close Who\n"
                      "close\n");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
     int w = 0, h = 0;

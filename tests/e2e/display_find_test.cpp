@@ -50,7 +50,7 @@ TEST(DisplayFindSession, ControlFFindsAndMarksTheLineEnterStepsOlderEscapeReturn
                  : i == 300 ? "the password is swordfish\\n"
                             : "line " + std::to_string(i) + ": the goblin strikes you\\n";
     client_session s(script(lines));
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
     ASSERT_TRUE(s.wait_until_settled());
     int w = 0, h = 0;
@@ -110,7 +110,7 @@ TEST(DisplayFindSession, WithTheSplitNewTextShowsBelowTheDividerAndTheUpperPartS
     for (int i = 0; i < 6; ++i)
         later += "\\x1b[1m\\x1b[33mthe dragon arrives, wave " + std::to_string(i) + "\\x1b[0m\\n";
     client_session s(script(lines, later), {}, "<split_scrollback>1</split_scrollback>");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
     ASSERT_TRUE(s.wait_until_settled());
 

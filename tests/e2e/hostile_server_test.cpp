@@ -50,7 +50,7 @@ TEST(HostileServer, HostileNamesAndFloodsLeaveTheClientAnswering) {
     script += send(";slogin;Final;elogin;") + "expect still here\n" + "close\n";
 
     client_session s(script);
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     s.answer_login();
     ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Final", 60000)) << s.server_log();
     s.title_ = "Mirethorn - Player Final";

@@ -29,7 +29,7 @@ TEST(LinkClient, FirstLineIsTheIdentificationAndAClosedLinkStaysClosed) {
     ASSERT_GT(server.port(), 0);
     temp_dir t;
     child_process client(client_args(server), client_env(t), t / "client.txt");
-    ASSERT_EQ(server.finish(30000), 0) << server.log();
+    ASSERT_EQ(server.finish(30000), 0) << server.log() << client.report(t / "client.txt");
 
     std::vector<std::string> lines = server.received_lines();
     ASSERT_EQ(lines.size(), 1u);

@@ -66,7 +66,7 @@ TEST(LinkFlood, ClientAnswersDuringAFloodAndClosesInOrder) {
     x11_session x;
     ASSERT_TRUE(x.ok());
     unsigned long window = x.find_window("Mirethorn", 20000);
-    ASSERT_NE(window, 0u) << read_file(t / "client.txt");
+    ASSERT_NE(window, 0u) << client.report(t / "client.txt");
     ASSERT_TRUE(wait_for([&] { return !server.received_lines().empty(); }, 20000)) << server.log();
     const long start_kb = status_kb(client.pid(), "VmRSS:");
 

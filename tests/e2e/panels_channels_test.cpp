@@ -40,7 +40,7 @@ TEST(ChannelSession, ChannelTextShowsInItsTabNotInTheMainDisplay) {
                      "  <automap_display>0</automap_display>\n"
                      "  <channel_window_enable>1</channel_window_enable>\n"
                      "  <channel_window_dupe>0</channel_window_dupe>");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     s.answer_login();
     ASSERT_TRUE(s.wait_for_title("Mirethorn - Player Tester", 20000)) << s.server_log();
     s.title_ = "Mirethorn - Player Tester";

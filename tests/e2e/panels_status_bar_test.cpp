@@ -29,7 +29,7 @@ TEST(PanelsSession, SkyIconsPingAndGroupOnScreen) {
                      {},
                      "  <current_layout>2</current_layout>\n"
                      "  <automap_display>0</automap_display>");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
     const x11_rgb sky_blue = rgb_of(85, 170, 255), white = rgb_of(255, 255, 255),

@@ -129,7 +129,7 @@ TEST(SpeechSession, LinesInOrderAtMessageAndLowHealthAtImportant) {
                      "  <speech_filter_list>\n"
                      "    <speech_filter>SQUEAKS</speech_filter>\n"
                      "  </speech_filter_list>");
-    ASSERT_NE(s.window, 0u) << read_file(s.t / "client.txt");
+    ASSERT_NE(s.window, 0u) << s.client->report(s.t / "client.txt");
     ASSERT_TRUE(s.log_in()) << s.server_log();
 
     const std::vector<std::string> lines = {"The rat bites you.", "You feel weaker.",

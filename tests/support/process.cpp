@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -57,6 +58,25 @@ bool child_process::wait(int ms) {
 
 bool child_process::running() {
     return pid_ > 0 && !wait(0);
+}
+
+std::string child_process::report(const std::string& log_file) {
+    std::string text;
+    if (running()) {
+        text = "still running; its threads:\n";
+        std::string command = "timeout 60 gdb -nx -batch -p " + std::to_string(pid_) +
+                              " -ex 'thread apply all bt' 2>&1";
+        if (FILE* out = popen(command.c_str(), "r")) {
+            char piece[4096];
+            size_t n;
+            while ((n = fread(piece, 1, sizeof piece, out)) > 0)
+                text.append(piece, n);
+            pclose(out);
+        }
+    } else {
+        text = "ended with status " + std::to_string(status_) + "\n";
+    }
+    return text + "its output:\n" + read_file(log_file);
 }
 
 void child_process::kill_now() {

@@ -20,6 +20,9 @@ class child_process {
     void kill_now();
     // Exit status, or 128 + signal when killed by one; -1 while unknown.
     int exit_status() const { return status_; }
+    // For a failure message: how the child ended, or, while it runs, the
+    // stacks of its threads (when gdb is at hand), then its log file.
+    std::string report(const std::string& log_file);
 
   private:
     int pid_ = -1;
