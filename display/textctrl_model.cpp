@@ -809,10 +809,10 @@ bool xirr_textctrl_model::find_borrowed_cut(const char* start, bool after_line_f
     const char* open_end = open_text + shared_->open_length();
     *head = *head_end = nullptr;
     for_each_run([&](const char* text, int length, uint32_t, bool) {
-        if (state == 2 || length <= 0) return;
+        if (length <= 0) return true;
         const char* end = text + length;
         if (state == 0) {
-            if (!(at >= text && at <= end)) return;
+            if (!(at >= text && at <= end)) return true;
             state = 1;
         } else {
             at = text;
@@ -821,11 +821,12 @@ bool xirr_textctrl_model::find_borrowed_cut(const char* start, bool after_line_f
             ++at;
             skip_line_feed = false;
         }
-        if (at == end) return;
+        if (at == end) return true;
         *head = at;
         // The owner may cut a closed run's front: it is found again by its end.
         *head_end = text >= open_text && end == open_end ? nullptr : end;
         state = 2;
+        return false;
     });
     return state != 0;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class xirr_record_pool;
@@ -352,9 +353,18 @@ class xirr_textctrl_model {
 };
 
 template <class F> void xirr_textctrl_model::for_each_run(F&& f) const {
+    // A visitor that returns bool ends the walk by returning false.
+    auto go_on = [&f](const char* text, int length, uint32_t color, bool shared) {
+        if constexpr (std::is_same_v<decltype(f(text, length, color, shared)), bool>) {
+            return f(text, length, color, shared);
+        } else {
+            f(text, length, color, shared);
+            return true;
+        }
+    };
     if (!borrowed_) {
         for (const xirr_textctrl_master& m : masters_)
-            f(m.text, int(m.length), m.color, is_shared(m));
+            if (!go_on(m.text, int(m.length), m.color, is_shared(m))) return;
         return;
     }
     if (!head_) return;
@@ -370,13 +380,13 @@ template <class F> void xirr_textctrl_model::for_each_run(F&& f) const {
     }
     if (i < runs.size()) {
         const xirr_render_list& first = runs[i];
-        f(from, int(first.text + first.length - from), first.color(), true);
+        if (!go_on(from, int(first.text + first.length - from), first.color(), true)) return;
         for (++i; i < runs.size(); ++i)
-            f(runs[i].text, int(runs[i].length), runs[i].color(), true);
+            if (!go_on(runs[i].text, int(runs[i].length), runs[i].color(), true)) return;
         from = shared_->open_text();
     }
     if (from >= shared_->open_text() && from < open_end)
-        f(from, int(open_end - from), open_color_, true);
+        go_on(from, int(open_end - from), open_color_, true);
 }
 
 // The transliteration of bytes 0x80..0xFF to ASCII look-alikes.
