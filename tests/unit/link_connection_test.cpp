@@ -405,8 +405,12 @@ TEST_F(LinkConnection, WaitingInputEndsATickAfterOnePiece) {
                            "expect bye\n");
     xirr_game_link link;
     ASSERT_EQ(link.connect(settings(server)), link_result::ok);
-    static int asked = 0;
-    static bool waiting = true;
+    // The budget takes a plain function, so its state is static: set afresh
+    // for each run of the test.
+    static int asked;
+    static bool waiting;
+    asked = 0;
+    waiting = true;
     xirr_read_budget budget;
     budget.time = std::chrono::minutes(1);
     budget.input_waiting = [] {
