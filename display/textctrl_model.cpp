@@ -304,18 +304,21 @@ void xirr_textctrl_model::set_view_line(int n) {
 }
 
 int xirr_textctrl_model::scroll_to_top_position(int p) {
-    if (!top_anchored_) p += get_visible_line_count();
+    if (!top_anchored_) p += lines_above_split();
     set_view_line(p);
     return view_line_;
 }
 
 void xirr_textctrl_model::get_scroll_info(int* position, int* range, int* visible) const {
-    int v = get_visible_line_count();
-    *visible = v;
     if (top_anchored_) {
+        const int v = get_visible_line_count();
+        *visible = v;
         *position = view_line_;
         *range = current_line_ + v + 1;
     } else {
+        // Above a split the view shows fewer lines: the thumb is their share.
+        const int v = lines_above_split();
+        *visible = v;
         *position = view_line_ - v;
         *range = current_line_;
     }

@@ -174,6 +174,17 @@ TEST(DisplayTextctrl, ScrollInfoAndViewLine) {
     EXPECT_EQ(m.view_line(), 10 + 4);
     EXPECT_EQ(m.scroll_to_top_position(2), 2 + 4);
 
+    // With the split, the thumb covers only the lines above the divider,
+    // and dragging it puts its top line at the top of that part.
+    m.set_split_height(2 * line_height);
+    m.set_view_line(7);
+    m.get_scroll_info(&position, &range, &visible);
+    EXPECT_EQ(visible, 2);
+    EXPECT_EQ(range, 10);
+    EXPECT_EQ(position, 7 - 2);
+    EXPECT_EQ(m.scroll_to_top_position(position), 7);
+    m.set_split_height(0);
+
     m.set_top_anchored(1);
     m.set_view_line(1000);
     EXPECT_EQ(m.view_line(), 10);
