@@ -17,8 +17,8 @@ namespace {
 char* map_aligned(size_t size) {
     // Map twice the size and trim both ends, which leaves one aligned block.
     size_t span = 2 * size;
-    void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return nullptr;
+    char* m = xirr_map_block(span);
+    if (!m) return nullptr;
     uintptr_t base = reinterpret_cast<uintptr_t>(m);
     uintptr_t aligned = (base + size - 1) & ~uintptr_t(size - 1);
     if (aligned > base) munmap(m, aligned - base);
